@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vorq::cli {
+
+using Arguments = std::vector<std::string>;
+
+// Each command takes the arguments after its name and returns the process exit code.
+int runFrames(const Arguments& arguments);
+
+}  // namespace vorq::cli

@@ -1,0 +1,45 @@
+#include <iostream>
+#include <string_view>
+
+#include "cli/commands.h"
+
+namespace {
+
+struct Command {
+  std::string_view name;
+  int (*run)(const vorq::cli::Arguments&);
+  std::string_view summary;
+};
+
+constexpr Command kCommands[] = {
+    {"frames", vorq::cli::runFrames, "decodifica un volcado del enlace y muestra un JSON por paquete"},
+};
+
+void printUsage(std::ostream& out) {
+  out << "Uso: vorq ORDEN [ARGUMENTOS]\n\nÓrdenes:\n";
+  for (const Command& command : kCommands) {
+    out << "  " << command.name << "\t" << command.summary << "\n";
+  }
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (argc < 2) {
+    printUsage(std::cerr);
+    return 2;
+  }
+  const std::string_view name = argv[1];
+  if (name == "--help" || name == "-h" || name == "help") {
+    printUsage(std::cout);
+    return 0;
+  }
+  for (const Command& command : kCommands) {
+    if (command.name == name) {
+      return command.run(vorq::cli::Arguments(argv + 2, argv + argc));
+    }
+  }
+  std::cerr << "Orden desconocida: " << name << "\n";
+  printUsage(std::cerr);
+  return 2;
+}
