@@ -13,9 +13,9 @@ namespace vorq {
 namespace {
 QString lastSystemError() {
   wchar_t* text = nullptr;
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-      GetLastError(), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  const DWORD length =
+      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, GetLastError(), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
   QString message = QString::fromWCharArray(text, static_cast<qsizetype>(length)).trimmed();
   LocalFree(text);
   return message;
@@ -61,7 +61,9 @@ DynamicLibrary::~DynamicLibrary() {
   }
 }
 
-void* DynamicLibrary::symbol(const char* name) const { return _handle != nullptr ? dlsym(_handle, name) : nullptr; }
+void* DynamicLibrary::symbol(const char* name) const {
+  return _handle != nullptr ? dlsym(_handle, name) : nullptr;
+}
 
 #endif
 

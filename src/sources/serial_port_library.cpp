@@ -34,7 +34,8 @@ std::unique_ptr<DynamicLibrary> openFile(const QString& path) {
 std::unique_ptr<DynamicLibrary> openConfigured(const QString& configured) {
   const QFileInfo info(configured);
   if (!info.exists()) {
-    fail(QStringLiteral("%1 indica «%2», que no existe").arg(QLatin1String(SerialPortLibrary::kPathVariable), configured));
+    fail(QStringLiteral("%1 indica «%2», que no existe")
+             .arg(QLatin1String(SerialPortLibrary::kPathVariable), configured));
   }
   if (!info.isDir()) {
     return openFile(info.absoluteFilePath());
@@ -45,7 +46,8 @@ std::unique_ptr<DynamicLibrary> openConfigured(const QString& configured) {
       return openFile(folder.filePath(name));
     }
   }
-  fail(QStringLiteral("la carpeta %1 no contiene %2").arg(folder.path(), platformFileNames().join(QStringLiteral(" ni "))));
+  fail(QStringLiteral("la carpeta %1 no contiene %2")
+           .arg(folder.path(), platformFileNames().join(QStringLiteral(" ni "))));
 }
 
 std::unique_ptr<DynamicLibrary> openFromSystemSearch() {

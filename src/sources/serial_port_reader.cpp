@@ -77,9 +77,7 @@ void SerialPortReader::release() {
 void SerialPortReader::_read() {
   const SerialPortLibrary& lib = *_library;
   const auto hand = [this](auto deliver) { QMetaObject::invokeMethod(this, deliver, Qt::QueuedConnection); };
-  const auto handError = [&] {
-    hand([this, message = lib.lastErrorText()] { emit readFailed(message); });
-  };
+  const auto handError = [&] { hand([this, message = lib.lastErrorText()] { emit readFailed(message); }); };
 
   sp_event_set* events = nullptr;
   if (lib.newEventSet(&events) != SP_OK ||

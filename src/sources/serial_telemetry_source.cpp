@@ -8,7 +8,9 @@ namespace vorq {
 SerialTelemetrySource::SerialTelemetrySource(QString portName, QObject* parent)
     : TelemetrySource(parent), _portName(std::move(portName)) {}
 
-SerialTelemetrySource::~SerialTelemetrySource() { stop(); }
+SerialTelemetrySource::~SerialTelemetrySource() {
+  stop();
+}
 
 QStringList SerialTelemetrySource::availablePorts() {
   QStringList names;
@@ -54,8 +56,9 @@ void SerialTelemetrySource::stop() {
 
 void SerialTelemetrySource::_handleChunk(const QByteArray& chunk) {
   _packets.clear();
-  _parser.add(std::span(reinterpret_cast<const std::uint8_t*>(chunk.constData()), static_cast<std::size_t>(chunk.size())),
-              _packets);
+  _parser.add(
+      std::span(reinterpret_cast<const std::uint8_t*>(chunk.constData()), static_cast<std::size_t>(chunk.size())),
+      _packets);
   for (const TelemetryPacket& packet : _packets) {
     if (_gate.admits(packet)) {
       publishPacket(packet);

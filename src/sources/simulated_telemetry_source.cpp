@@ -29,7 +29,9 @@ double baseRpmAt(TimerState state, double seconds) {
 }
 
 // std::llround rounds halves away from zero, which is what the timer's own firmware does.
-std::int64_t roundHalfAway(double value) { return static_cast<std::int64_t>(std::llround(value)); }
+std::int64_t roundHalfAway(double value) {
+  return static_cast<std::int64_t>(std::llround(value));
+}
 
 }  // namespace
 
@@ -39,7 +41,9 @@ SimulatedTelemetrySource::SimulatedTelemetrySource(QObject* parent) : TelemetryS
   connect(&_timer, &QTimer::timeout, this, &SimulatedTelemetrySource::tick);
 }
 
-SimulatedTelemetrySource::~SimulatedTelemetrySource() { stop(); }
+SimulatedTelemetrySource::~SimulatedTelemetrySource() {
+  stop();
+}
 
 DeviceIdentity SimulatedTelemetrySource::identity() {
   return {.hardwareId = 0x123456,
@@ -75,7 +79,9 @@ void SimulatedTelemetrySource::start() {
   _timer.start();
 }
 
-void SimulatedTelemetrySource::stop() { _timer.stop(); }
+void SimulatedTelemetrySource::stop() {
+  _timer.stop();
+}
 
 void SimulatedTelemetrySource::tick() {
   ++_tick;
@@ -126,7 +132,8 @@ void SimulatedTelemetrySource::tick() {
                    .workingDshot = state == TimerState::safe ? 0 : kWorkingDshot,
                    .outputDshot = command});
 
-  publishOptical({.rawRpm = measured, .filteredRpm = measured, .pulses = _tick, .rejectedRearm = 0, .rejectedPeriod = 0});
+  publishOptical(
+      {.rawRpm = measured, .filteredRpm = measured, .pulses = _tick, .rejectedRearm = 0, .rejectedPeriod = 0});
 }
 
 }  // namespace vorq

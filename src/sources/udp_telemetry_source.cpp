@@ -24,7 +24,9 @@ UdpTelemetrySource::UdpTelemetrySource(QObject* parent) : UdpTelemetrySource(kDe
 
 UdpTelemetrySource::UdpTelemetrySource(quint16 port, QObject* parent) : TelemetrySource(parent), _port(port) {}
 
-UdpTelemetrySource::~UdpTelemetrySource() { stop(); }
+UdpTelemetrySource::~UdpTelemetrySource() {
+  stop();
+}
 
 void UdpTelemetrySource::start() {
   if (_binding || _socket != nullptr || isDisposed()) {
@@ -33,7 +35,8 @@ void UdpTelemetrySource::start() {
   _binding = true;
   _gate.reset();
   const std::uint64_t attempt = ++_bindAttempt;
-  QMetaObject::invokeMethod(this, [this, attempt] { _bind(attempt); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this, attempt] { _bind(attempt); }, Qt::QueuedConnection);
 }
 
 void UdpTelemetrySource::_bind(std::uint64_t attempt) {

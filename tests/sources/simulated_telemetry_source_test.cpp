@@ -92,8 +92,8 @@ TEST(SimulatedTelemetrySourceTest, StateFollowsTheFlightScriptAtItsBoundaries) {
     TimerState state;
   };
   const Case cases[] = {
-      {1, TimerState::safe},         {19, TimerState::safe},       {20, TimerState::acceleration},
-      {69, TimerState::acceleration}, {70, TimerState::governor},  {200, TimerState::governor},
+      {1, TimerState::safe},          {19, TimerState::safe},     {20, TimerState::acceleration},
+      {69, TimerState::acceleration}, {70, TimerState::governor}, {200, TimerState::governor},
   };
   SteppedSimulator simulator;
   simulator.start();
@@ -149,7 +149,7 @@ TEST(SimulatedTelemetrySourceTest, EveryTickFollowsTheModel) {
     EXPECT_EQ(governor.workingDshot + static_cast<std::int64_t>(governor.correctionDshot), governor.outputDshot);
     EXPECT_EQ(sample.commandDshot, std::min<std::int64_t>(std::llround(static_cast<double>(m) / 10.0) + 250, 1800));
     const double base = sample.state == TimerState::acceleration ? (seconds - 2.0) / 5.0 * 10500.0
-                                                                  : 10500.0 + 160.0 * std::sin(1.8 * seconds);
+                                                                 : 10500.0 + 160.0 * std::sin(1.8 * seconds);
     // Noise is an integer in [-40, 40]; below zero the model reports 0.
     EXPECT_LE(std::abs(static_cast<double>(m) - std::max(base, 0.0)), 40.5);
     if (sample.state == TimerState::governor) {
@@ -195,12 +195,13 @@ TEST(SimulatedTelemetrySourceTest, RestartResetsTicksAndCountersButContinuesTheN
   for (std::size_t i = 0; i < after.size(); ++i) {
     const TelemetrySample& expected = straight[10 + i].sample;
     EXPECT_EQ(after[i].sample.measuredRpm, expected.measuredRpm) << "tick " << i + 1;
-    const bool grewValid = after[i].sample.telemetryValidFrames > (i == 0 ? 0 : after[i - 1].sample.telemetryValidFrames);
+    const bool grewValid =
+        after[i].sample.telemetryValidFrames > (i == 0 ? 0 : after[i - 1].sample.telemetryValidFrames);
     const bool expectedValid = expected.telemetryValidFrames > straight[9 + i].sample.telemetryValidFrames;
     EXPECT_EQ(grewValid, expectedValid) << "tick " << i + 1;
-    EXPECT_EQ(after[i].sample.telemetryValidFrames + after[i].sample.telemetryCrcErrors +
-                  after[i].sample.telemetryNoResponse,
-              static_cast<std::int64_t>(i + 1));
+    EXPECT_EQ(
+        after[i].sample.telemetryValidFrames + after[i].sample.telemetryCrcErrors + after[i].sample.telemetryNoResponse,
+        static_cast<std::int64_t>(i + 1));
   }
 }
 

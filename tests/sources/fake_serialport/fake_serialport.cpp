@@ -179,7 +179,9 @@ sp_return sp_list_ports(sp_port*** list_ptr) {
   return SP_OK;
 }
 
-char* sp_get_port_name(const sp_port* port) { return const_cast<char*>(port->name.c_str()); }
+char* sp_get_port_name(const sp_port* port) {
+  return const_cast<char*>(port->name.c_str());
+}
 
 void sp_free_port_list(sp_port** ports) {
   for (sp_port** port = ports; *port != nullptr; ++port) {
@@ -372,10 +374,16 @@ sp_return sp_nonblocking_read(sp_port* port, void* buf, size_t count) {
   return static_cast<sp_return>(taken);
 }
 
-int sp_last_error_code() { return lastError.code; }
+int sp_last_error_code() {
+  return lastError.code;
+}
 
-char* sp_last_error_message() { return strdup(lastError.message.c_str()); }
+char* sp_last_error_message() {
+  return strdup(lastError.message.c_str());
+}
 
-void sp_free_error_message(char* message) { std::free(message); }
+void sp_free_error_message(char* message) {
+  std::free(message);
+}
 
 }  // extern "C"
