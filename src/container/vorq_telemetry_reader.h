@@ -6,14 +6,15 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "container/json_value.h"
 #include "container/vorq_telemetry_file.h"
 
 namespace vorq {
 
-class ZipEntries;
-class SampleRowParser;
+struct RowCell;
+enum class ChannelValueType : std::uint8_t;
 
 // A file that breaks the format: what() is the Spanish sentence shown to the user after
 // "Archivo Vorq no válido: ".
@@ -49,17 +50,23 @@ class VorqTelemetryReader {
   static VorqTelemetryFile decode(std::span<const std::uint8_t> bytes, const std::string& fileName);
 
  private:
-  class Decoding;
+  // The entry map and the parsers of one decode call.
+  struct Decoding;
 
+  static std::vector<VorqTelemetrySession> _readSessions(Decoding& decoding, const JsonValue& manifest);
   static void _validatePath(std::string_view path);
-  static JsonValue _jsonObject(const ZipEntries& entries, std::string_view name);
+  static JsonValue _jsonObject(Decoding& decoding, const std::string& name);
   static const JsonValue& _map(const JsonValue* value, std::string_view name);
   static const std::string& _requiredString(const JsonValue& object, std::string_view key);
   static std::optional<UtcTime> _dateOrNull(const JsonValue* value);
-  static void _validateChecksums(const ZipEntries& entries);
-  static VorqTelemetrySession _readSession(const ZipEntries& entries, SampleRowParser& rows,
-                                           const JsonValue& sessionEntry, const std::string& id,
+  static void _validateChecksums(Decoding& decoding);
+  static VorqTelemetrySession _readSession(Decoding& decoding, const JsonValue& sessionEntry, const std::string& id,
                                            const std::string& path);
+  static std::vector<VorqTelemetryChannel> _readChannels(const JsonValue& channels, const std::string& id);
+  static void _readSamples(Decoding& decoding, const std::string& entryName, const std::string& id,
+                           const std::vector<VorqTelemetryChannel>& channels, VorqSampleTable& samples);
+  static void _validateValue(const RowCell& value, ChannelValueType type, const VorqTelemetryChannel& channel,
+                             const std::string& id);
   static std::string _fallbackAudience(std::string_view channelId);
 };
 
