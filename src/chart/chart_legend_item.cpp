@@ -75,7 +75,8 @@ ChartLegendItem::ChartLegendItem(const QColor& color, const QString& label, QWid
   installAccessibleFactoryOnce();
   setText(label);
   setCursor(Qt::PointingHandCursor);
-  setFocusPolicy(Qt::StrongFocus);
+  // Reachable with the keyboard; a click does not leave a focus highlight behind.
+  setFocusPolicy(Qt::TabFocus);
   setAttribute(Qt::WA_Hover);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   _updateAccessibleName();

@@ -26,6 +26,8 @@ class RpmChartCanvas final : public QWidget {
   void setSamples(std::span<const TelemetrySample> samples);
   void setCurveVisibility(RpmCurveVisibility curves);
   [[nodiscard]] std::optional<QPointF> hoverPosition() const { return _hoverPosition; }
+  // The geometry of the frame at the current size.
+  [[nodiscard]] const RpmChartGeometry& geometry() { return _painter.geometryFor(size()); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

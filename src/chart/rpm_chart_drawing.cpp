@@ -17,6 +17,8 @@ constexpr double kCurveWidth = 2.5;
 constexpr double kCurveMiterLimit = 4.0;
 constexpr double kReadOutCornerRadius = 6.0;
 constexpr std::size_t kPiecePoints = 8;
+// Consecutive pieces share one segment.
+constexpr std::size_t kPieceStep = kPiecePoints - 2;
 // How far a stroke can reach sideways beyond its points: half the width times the miter limit,
 // rounded up.
 constexpr double kStrokeReach = 8.0;
@@ -39,19 +41,21 @@ void drawTextLine(QPainter& painter, const QString& text, QPointF topLeft, doubl
   painter.drawText(QPointF(topLeft.x(), baseline), text);
 }
 
-// The part of a curve that can paint inside [left, right]. Needs points ordered by x.
+// The part of a curve that can paint inside [left, right]. Needs points ordered by x. It starts
+// where one of the whole curve's pieces starts, so a part is stroked exactly as in the whole.
 std::span<const QPointF> pointsReaching(std::span<const QPointF> points, double left, double right) {
   const auto byX = [](const QPointF& point, double x) { return point.x() < x; };
   const auto first = std::lower_bound(points.begin(), points.end(), left - kStrokeReach, byX);
   const auto afterLast = std::upper_bound(points.begin(), points.end(), right + kStrokeReach,
                                           [](double x, const QPointF& point) { return x < point.x(); });
   // One more point on either side: the segments that cross into the range.
-  const auto begin = first == points.begin() ? first : std::prev(first);
-  const auto end = afterLast == points.end() ? afterLast : std::next(afterLast);
+  std::size_t begin = static_cast<std::size_t>(std::max<std::ptrdiff_t>(first - points.begin() - 1, 0));
+  begin -= begin % kPieceStep;
+  const std::size_t end = std::min(static_cast<std::size_t>(afterLast - points.begin()) + 1, points.size());
   if (begin >= end) {
     return {};
   }
-  return {begin, end};
+  return points.subspan(begin, end - begin);
 }
 
 }  // namespace
@@ -68,7 +72,7 @@ void strokeRpmCurve(QPainter& painter, std::span<const QPointF> points, const QC
   }
   painter.setPen(rpmCurvePen(color));
   painter.setBrush(Qt::NoBrush);
-  for (std::size_t begin = 0;; begin += kPiecePoints - 2) {
+  for (std::size_t begin = 0;; begin += kPieceStep) {
     const std::size_t end = std::min(points.size(), begin + kPiecePoints);
     painter.drawPolyline(points.data() + begin, static_cast<int>(end - begin));
     if (end == points.size()) {

@@ -29,7 +29,6 @@ QToolButton* zoomButton(const QString& key, const QString& tooltip, QWidget* par
   button->setToolTip(tooltip);
   button->setAccessibleName(tooltip);
   button->setAutoRaise(true);
-  button->setFocusPolicy(Qt::StrongFocus);
   return button;
 }
 
