@@ -20,14 +20,14 @@ class RpmChartReadOutTest : public ::testing::Test {
  protected:
   std::optional<RpmChartReadOut> readOutAt(QPointF pointer, RpmCurveVisibility curves = {},
                                            QSizeF canvas = QSizeF(800, 300)) {
-    _window = ChartSampleWindow::of(samples);
+    _window = ChartSampleWindow::of(_samples);
     const RpmChartGeometry geometry = computeRpmChartGeometry(_window, canvas, curves, FixedTextMetrics());
     return computeRpmChartReadOut(geometry, _window, curves, pointer, FixedTextMetrics());
   }
 
   // Samples at 0, 1 and 2 s whose widest read-out line has 19 characters.
-  std::vector<TelemetrySample> samples = {chartSample(0, 10'500, 8'000, 0), chartSample(1'000, 10'500, 9'876, 0),
-                                          chartSample(2'000, 10'500, 9'400, 0)};
+  std::vector<TelemetrySample> _samples = {chartSample(0, 10'500, 8'000, 0), chartSample(1'000, 10'500, 9'876, 0),
+                                           chartSample(2'000, 10'500, 9'400, 0)};
 
  private:
   ChartSampleWindow _window;
@@ -87,8 +87,8 @@ TEST_F(RpmChartReadOutTest, PointerHalfwayBetweenTwoSamplesChoosesTheEarlier) {
   EXPECT_EQ(readOutAt(QPointF(241.4, 100))->sampleIndex, 1U);
 
   // Several samples at the chosen time: the first of them.
-  samples = {chartSample(0, 1, 1, 1), chartSample(1'000, 2, 2, 2), chartSample(1'000, 3, 3, 3),
-             chartSample(2'000, 4, 4, 4)};
+  _samples = {chartSample(0, 1, 1, 1), chartSample(1'000, 2, 2, 2), chartSample(1'000, 3, 3, 3),
+              chartSample(2'000, 4, 4, 4)};
   EXPECT_EQ(readOutAt(QPointF(424, 100))->sampleIndex, 1U);
   EXPECT_EQ(readOutAt(QPointF(58 + 732 * 0.7, 100))->sampleIndex, 1U);
   EXPECT_EQ(readOutAt(QPointF(58 + 732 * 0.76, 100))->sampleIndex, 3U);
@@ -120,19 +120,19 @@ TEST_F(RpmChartReadOutTest, BoxStaysInsideThePlotNearEveryEdge) {
 }
 
 TEST_F(RpmChartReadOutTest, NeedsTwoVisibleSamplesAndAPlot) {
-  samples.resize(1);
+  _samples.resize(1);
   EXPECT_FALSE(readOutAt(QPointF(424, 100)));
-  samples.clear();
+  _samples.clear();
   EXPECT_FALSE(readOutAt(QPointF(424, 100)));
-  samples = {chartSample(0, 1, 1, 1), chartSample(10, 1, 1, 1)};
+  _samples = {chartSample(0, 1, 1, 1), chartSample(10, 1, 1, 1)};
   EXPECT_TRUE(readOutAt(QPointF(424, 100)));
   EXPECT_FALSE(readOutAt(QPointF(30, 10), {}, QSizeF(60, 300)));
 }
 
 TEST_F(RpmChartReadOutTest, UnorderedTimesAreScannedAndOlderSamplesSkipped) {
   // The device clock restarted: the sample at 500 ms is older than the first and not drawn.
-  samples = {chartSample(1'000, 1, 1, 1), chartSample(3'000, 2, 2, 2), chartSample(500, 3, 3, 3),
-             chartSample(2'000, 4, 4, 4)};
+  _samples = {chartSample(1'000, 1, 1, 1), chartSample(3'000, 2, 2, 2), chartSample(500, 3, 3, 3),
+              chartSample(2'000, 4, 4, 4)};
   // The window runs from the first to the last sample, 1 to 2 s. At 1.9 s the nearest is the
   // sample at 2 s, fourth in the list.
   const auto readOut = readOutAt(QPointF(58 + 732 * 0.9, 100));

@@ -206,7 +206,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RpmCurveReductionSparseTest, KeepsEveryPointWhenColumnsHoldOneSampleEach) {
   std::vector<TelemetrySample> samples;
-  for (int i = 0; i < 300; ++i) {
+  samples.reserve(300);
+  for (std::int64_t i = 0; i < 300; ++i) {
     samples.push_back(chartSample(i * 100, 10'500, 9'000 + (i * 37) % 900, (i * 53) % 1'000));
   }
   const ChartSampleWindow window = ChartSampleWindow::of(samples);

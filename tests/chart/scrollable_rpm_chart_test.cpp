@@ -30,15 +30,15 @@ Samples sampleList(std::vector<TelemetrySample> samples) {
 class ScrollableRpmChartTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    chart.resize(800, 420);
-    chart.setSamples(sampleList(testing::flatSamples(300, 0, 30'000, 9'000)));
-    chart.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+    _chart.resize(800, 420);
+    _chart.setSamples(sampleList(testing::flatSamples(300, 0, 30'000, 9'000)));
+    _chart.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&_chart));
   }
 
   template <typename T>
   T* find(const char* name) {
-    T* widget = chart.findChild<T*>(QString::fromLatin1(name));
+    T* widget = _chart.findChild<T*>(QString::fromLatin1(name));
     EXPECT_NE(widget, nullptr) << name;
     return widget;
   }
@@ -64,7 +64,7 @@ class ScrollableRpmChartTest : public ::testing::Test {
     }
   }
 
-  ScrollableRpmChart chart;
+  ScrollableRpmChart _chart;
 };
 
 TEST_F(ScrollableRpmChartTest, ZoomButtonsStepThroughOneToEightAndReset) {
@@ -82,7 +82,7 @@ TEST_F(ScrollableRpmChartTest, ZoomButtonsStepThroughOneToEightAndReset) {
   };
   const auto expectState = [&](const State& state) {
     SCOPED_TRACE(state.factor);
-    EXPECT_EQ(chart.zoom(), state.zoom);
+    EXPECT_EQ(_chart.zoom(), state.zoom);
     EXPECT_EQ(find<QLabel>("rpm-zoom-factor")->text().toStdString(), state.factor);
     EXPECT_EQ(zoomOut()->isEnabled(), state.outEnabled);
     EXPECT_EQ(zoomIn()->isEnabled(), state.inEnabled);
@@ -121,60 +121,60 @@ TEST_F(ScrollableRpmChartTest, ZoomKeepsTheViewAtTheSameFractionOfTheTimeRange) 
 
   scrollBar()->setValue(scrollBar()->maximum());
   clickZoomIn(1);
-  EXPECT_EQ(chart.zoom(), 4);
+  EXPECT_EQ(_chart.zoom(), 4);
   EXPECT_EQ(scrollBar()->value(), scrollBar()->maximum());  // the end stays the end
 
   scrollBar()->setValue(scrollBar()->maximum() / 3);
   const double fraction = static_cast<double>(scrollBar()->value()) / scrollBar()->maximum();
   QTest::mouseClick(zoomOut(), Qt::LeftButton);
   settle();
-  EXPECT_EQ(chart.zoom(), 2);
+  EXPECT_EQ(_chart.zoom(), 2);
   EXPECT_NEAR(scrollBar()->value(), fraction * scrollBar()->maximum(), 1.0);
 }
 
 TEST_F(ScrollableRpmChartTest, LiveChartFollowsTheNewestSamplesUntilTheUserScrollsBack) {
-  chart.setFollowLatest(true);
+  _chart.setFollowLatest(true);
   clickZoomIn(1);
   const int end = scrollBar()->maximum();
 
   scrollBar()->setValue(end - 47);
-  chart.setSamples(sampleList(testing::flatSamples(301, 0, 30'100, 9'000)));
+  _chart.setSamples(sampleList(testing::flatSamples(301, 0, 30'100, 9'000)));
   settle();
   EXPECT_EQ(scrollBar()->value(), end);
 
   scrollBar()->setValue(end - 48);
-  chart.setSamples(sampleList(testing::flatSamples(302, 0, 30'200, 9'000)));
+  _chart.setSamples(sampleList(testing::flatSamples(302, 0, 30'200, 9'000)));
   settle();
   EXPECT_EQ(scrollBar()->value(), end - 48);
 }
 
 TEST_F(ScrollableRpmChartTest, ViewerChartNeverScrollsByItself) {
-  chart.setFollowLatest(false);
+  _chart.setFollowLatest(false);
   clickZoomIn(1);
   scrollBar()->setValue(scrollBar()->maximum() - 10);
   const int before = scrollBar()->value();
-  chart.setSamples(sampleList(testing::flatSamples(50, 0, 5'000, 1'000)));
+  _chart.setSamples(sampleList(testing::flatSamples(50, 0, 5'000, 1'000)));
   settle();
   EXPECT_EQ(scrollBar()->value(), before);
 }
 
 TEST_F(ScrollableRpmChartTest, LegendTogglesCurvesAndRescalesTheAxis) {
-  chart.setSamples(sampleList({chartSample(0, 10'500, 25'000, 9'000), chartSample(1'000, 10'500, 11'000, 9'500)}));
+  _chart.setSamples(sampleList({chartSample(0, 10'500, 25'000, 9'000), chartSample(1'000, 10'500, 11'000, 9'500)}));
   EXPECT_DOUBLE_EQ(canvas()->geometry().ceiling, 28'000);
 
   ChartLegendItem* measured = legendItem("rpm-legend-measured");
   QTest::mouseClick(measured, Qt::LeftButton);
-  EXPECT_FALSE(chart.curveVisibility().showMeasured);
+  EXPECT_FALSE(_chart.curveVisibility().showMeasured);
   EXPECT_FALSE(measured->curveVisible());
   EXPECT_DOUBLE_EQ(canvas()->geometry().ceiling, 12'000);
 
   QTest::mouseClick(measured, Qt::LeftButton);
-  EXPECT_TRUE(chart.curveVisibility().showMeasured);
+  EXPECT_TRUE(_chart.curveVisibility().showMeasured);
   EXPECT_DOUBLE_EQ(canvas()->geometry().ceiling, 28'000);
 
   QTest::mouseClick(legendItem("rpm-legend-target"), Qt::LeftButton);
   QTest::mouseClick(legendItem("rpm-legend-optical"), Qt::LeftButton);
-  EXPECT_EQ(chart.curveVisibility(), (RpmCurveVisibility{false, true, false}));
+  EXPECT_EQ(_chart.curveVisibility(), (RpmCurveVisibility{false, true, false}));
 }
 
 TEST_F(ScrollableRpmChartTest, HiddenLegendItemsAreFaded) {
@@ -210,7 +210,7 @@ TEST_F(ScrollableRpmChartTest, LegendItemsAreAnnouncedAsButtonsSayingWhatAClickD
     EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Mostrar ") + QString::fromUtf8(item.label));
     EXPECT_FALSE(accessible->state().selected);
   }
-  EXPECT_EQ(chart.curveVisibility(), (RpmCurveVisibility{false, false, false}));
+  EXPECT_EQ(_chart.curveVisibility(), (RpmCurveVisibility{false, false, false}));
 }
 
 TEST_F(ScrollableRpmChartTest, PointerMovesSetTheReadOutPositionAndLeavingClearsIt) {
@@ -219,13 +219,13 @@ TEST_F(ScrollableRpmChartTest, PointerMovesSetTheReadOutPositionAndLeavingClears
   QMouseEvent move(QEvent::MouseMove, QPointF(300, 120), area->mapToGlobal(QPointF(300, 120)), Qt::NoButton,
                    Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(area, &move);
-  ASSERT_TRUE(chart.hoverPosition());
-  EXPECT_EQ(*chart.hoverPosition(), QPointF(300, 120));
+  ASSERT_TRUE(_chart.hoverPosition());
+  EXPECT_EQ(*_chart.hoverPosition(), QPointF(300, 120));
 
   const QImage hovered = area->grab().toImage();
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(area, &leave);
-  EXPECT_FALSE(chart.hoverPosition());
+  EXPECT_FALSE(_chart.hoverPosition());
   EXPECT_NE(area->grab().toImage(), hovered);
 }
 
