@@ -12,12 +12,11 @@ namespace {
 
 using testing::chartSample;
 
-QImage paintFrame(RpmChartPainter& _painter, QSize size, std::optional<QPointF> pointer = std::nullopt,
-                  QRectF visible = {}) {
+QImage paintFrame(RpmChartPainter& painter, QSize size, std::optional<QPointF> pointer = std::nullopt) {
   QImage image(size, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   QPainter canvas(&image);
-  _painter.paint(canvas, QSizeF(size), pointer, visible);
+  painter.paint(canvas, QSizeF(size), pointer);
   return image;
 }
 
