@@ -51,14 +51,14 @@ TEST_F(NoticeAreaTest, PlainNoticeSitsAtTheBottomForTheDefaultDuration) {
 
 TEST_F(NoticeAreaTest, NoticeGoesAwayAfterItsDuration) {
   QSignalSpy dismissed(area, &NoticeArea::noticeDismissed);
-  area->showNotice(Notice{.text = QStringLiteral("Error de telemetría: x"), .duration = milliseconds(30)});
+  area->showNotice(NoticeContent{.text = QStringLiteral("Error de telemetría: x"), .duration = milliseconds(30)});
   QTRY_VERIFY_WITH_TIMEOUT(!area->hasNotice(), 5000);
   EXPECT_FALSE(area->isVisible());
   EXPECT_EQ(dismissed.count(), 1);
 }
 
 TEST_F(NoticeAreaTest, NewerNoticeReplacesTheOlderAndRestartsTheClock) {
-  area->showNotice(Notice{.text = QStringLiteral("primero"), .duration = milliseconds(30)});
+  area->showNotice(NoticeContent{.text = QStringLiteral("primero"), .duration = milliseconds(30)});
   area->showNotice(QStringLiteral("segundo"));
   EXPECT_EQ(area->currentText(), QStringLiteral("segundo"));
   // The first notice's 30 ms pass many times over; the second has 4 s.
@@ -69,11 +69,11 @@ TEST_F(NoticeAreaTest, NewerNoticeReplacesTheOlderAndRestartsTheClock) {
 
 TEST_F(NoticeAreaTest, ActionRunsOnceAndClosesTheNotice) {
   int runs = 0;
-  area->showNotice(Notice{.text = QStringLiteral("Sesión Vorq guardada correctamente"),
-                          .actionText = QStringLiteral("Abrir carpeta"),
-                          .action = [&runs] { ++runs; },
-                          .closable = true,
-                          .duration = milliseconds(5000)});
+  area->showNotice(NoticeContent{.text = QStringLiteral("Sesión Vorq guardada correctamente"),
+                                 .actionText = QStringLiteral("Abrir carpeta"),
+                                 .action = [&runs] { ++runs; },
+                                 .closable = true,
+                                 .duration = milliseconds(5000)});
   auto* action = part<QPushButton>("notice-action");
   ASSERT_TRUE(action->isVisible());
   EXPECT_EQ(action->text(), QStringLiteral("Abrir carpeta"));
@@ -84,9 +84,10 @@ TEST_F(NoticeAreaTest, ActionRunsOnceAndClosesTheNotice) {
 }
 
 TEST_F(NoticeAreaTest, ActionMayShowTheNextNotice) {
-  area->showNotice(Notice{.text = QStringLiteral("uno"),
-                          .actionText = QStringLiteral("Abrir carpeta"),
-                          .action = [this] { area->showNotice(QStringLiteral("No se pudo abrir la carpeta: x")); }});
+  area->showNotice(
+      NoticeContent{.text = QStringLiteral("uno"), .actionText = QStringLiteral("Abrir carpeta"), .action = [this] {
+                      area->showNotice(QStringLiteral("No se pudo abrir la carpeta: x"));
+                    }});
   QTest::mouseClick(part<QPushButton>("notice-action"), Qt::LeftButton);
   EXPECT_TRUE(area->hasNotice());
   EXPECT_EQ(area->currentText(), QStringLiteral("No se pudo abrir la carpeta: x"));
@@ -94,17 +95,17 @@ TEST_F(NoticeAreaTest, ActionMayShowTheNextNotice) {
 
 TEST_F(NoticeAreaTest, CloseButtonClosesWithoutRunningTheAction) {
   int runs = 0;
-  area->showNotice(Notice{.text = QStringLiteral("aviso"),
-                          .actionText = QStringLiteral("Abrir carpeta"),
-                          .action = [&runs] { ++runs; },
-                          .closable = true});
+  area->showNotice(NoticeContent{.text = QStringLiteral("aviso"),
+                                 .actionText = QStringLiteral("Abrir carpeta"),
+                                 .action = [&runs] { ++runs; },
+                                 .closable = true});
   QTest::mouseClick(part<QToolButton>("notice-close"), Qt::LeftButton);
   EXPECT_FALSE(area->hasNotice());
   EXPECT_EQ(runs, 0);
 }
 
 TEST_F(NoticeAreaTest, ZeroDurationStaysUntilClosed) {
-  area->showNotice(Notice{.text = QStringLiteral("fijo"), .closable = true, .duration = milliseconds(0)});
+  area->showNotice(NoticeContent{.text = QStringLiteral("fijo"), .closable = true, .duration = milliseconds(0)});
   EXPECT_FALSE(area->findChild<QTimer*>()->isActive());
   EXPECT_TRUE(area->hasNotice());
 }
