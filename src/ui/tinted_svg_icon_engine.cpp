@@ -11,7 +11,7 @@
 namespace vorq {
 
 TintedSvgIconEngine::TintedSvgIconEngine(QString svgPath, IconTints tints)
-    : _svgPath(std::move(svgPath)), _tints(std::move(tints)) {
+    : _svgPath(std::move(svgPath)), _tints(tints) {
   if (!_tints.checked.isValid()) _tints.checked = _tints.normal;
   if (!_tints.disabled.isValid()) {
     _tints.disabled = _tints.normal;

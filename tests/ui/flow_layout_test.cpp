@@ -12,18 +12,18 @@ namespace {
 class FlowLayoutTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    flow = new FlowLayout(&container, 10, 8);
+    _flow = new FlowLayout(&_container, 10, 8);
     for (int index = 0; index < 5; ++index) {
-      auto* box = new QWidget(&container);
+      auto* box = new QWidget(&_container);
       box->setFixedSize(100, 40);
-      flow->addWidget(box);
-      boxes.append(box);
+      _flow->addWidget(box);
+      _boxes.append(box);
     }
   }
 
-  QWidget container;
-  FlowLayout* flow = nullptr;
-  QList<QWidget*> boxes;
+  QWidget _container;
+  FlowLayout* _flow = nullptr;
+  QList<QWidget*> _boxes;
 };
 
 TEST_F(FlowLayoutTest, WrapsAtTheGivenWidth) {
@@ -41,47 +41,47 @@ TEST_F(FlowLayoutTest, WrapsAtTheGivenWidth) {
       {60, 232, {{0, 0}, {0, 48}, {0, 96}, {0, 144}, {0, 192}}},
   };
   for (const Case& test : cases) {
-    EXPECT_EQ(flow->heightForWidth(test.width), test.height) << "width " << test.width;
-    flow->setGeometry(QRect(0, 0, test.width, test.height));
-    for (int index = 0; index < boxes.size(); ++index) {
-      EXPECT_EQ(boxes[index]->pos(), test.positions[index]) << "width " << test.width << ", box " << index;
+    EXPECT_EQ(_flow->heightForWidth(test.width), test.height) << "width " << test.width;
+    _flow->setGeometry(QRect(0, 0, test.width, test.height));
+    for (int index = 0; index < _boxes.size(); ++index) {
+      EXPECT_EQ(_boxes[index]->pos(), test.positions[index]) << "width " << test.width << ", box " << index;
     }
   }
 }
 
 TEST_F(FlowLayoutTest, HiddenItemsTakeNoPlace) {
-  boxes[0]->hide();
-  boxes[1]->hide();
-  EXPECT_EQ(flow->heightForWidth(320), 40);
-  flow->setGeometry(QRect(0, 0, 320, 40));
-  EXPECT_EQ(boxes[2]->pos(), QPoint(0, 0));
-  EXPECT_EQ(boxes[4]->pos(), QPoint(220, 0));
+  _boxes[0]->hide();
+  _boxes[1]->hide();
+  EXPECT_EQ(_flow->heightForWidth(320), 40);
+  _flow->setGeometry(QRect(0, 0, 320, 40));
+  EXPECT_EQ(_boxes[2]->pos(), QPoint(0, 0));
+  EXPECT_EQ(_boxes[4]->pos(), QPoint(220, 0));
 }
 
 TEST_F(FlowLayoutTest, CentresItemsOfARowWhenAsked) {
-  boxes[1]->setFixedSize(100, 60);
-  flow->setRowAlignment(Qt::AlignVCenter);
-  flow->setGeometry(QRect(0, 0, 320, flow->heightForWidth(320)));
-  EXPECT_EQ(boxes[0]->pos(), QPoint(0, 10));
-  EXPECT_EQ(boxes[1]->pos(), QPoint(110, 0));
-  EXPECT_EQ(boxes[3]->pos(), QPoint(0, 68));
+  _boxes[1]->setFixedSize(100, 60);
+  _flow->setRowAlignment(Qt::AlignVCenter);
+  _flow->setGeometry(QRect(0, 0, 320, _flow->heightForWidth(320)));
+  EXPECT_EQ(_boxes[0]->pos(), QPoint(0, 10));
+  EXPECT_EQ(_boxes[1]->pos(), QPoint(110, 0));
+  EXPECT_EQ(_boxes[3]->pos(), QPoint(0, 68));
 }
 
 TEST_F(FlowLayoutTest, ParentLayoutGivesItTheHeightItsWidthNeeds) {
   QWidget window;
   auto* column = new QVBoxLayout(&window);
   column->setContentsMargins(0, 0, 0, 0);
-  container.setParent(&window);
-  column->addWidget(&container);
+  _container.setParent(&window);
+  column->addWidget(&_container);
   column->addStretch(1);
   window.resize(320, 600);
   window.show();
   column->activate();
-  EXPECT_EQ(container.height(), 88);
+  EXPECT_EQ(_container.height(), 88);
   window.resize(1000, 600);
   column->activate();
-  EXPECT_EQ(container.height(), 40);
-  container.setParent(nullptr);
+  EXPECT_EQ(_container.height(), 40);
+  _container.setParent(nullptr);
 }
 
 }  // namespace

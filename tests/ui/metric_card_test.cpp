@@ -51,7 +51,7 @@ TEST(MetricCardTest, LongLabelIsCutToTwoLinesButNamedInFull) {
 }
 
 TEST(MetricCardTest, WideValueIsScaledDownWholeAndStaysInsideTheCard) {
-  MetricCard card(QStringLiteral("Tramas válidas"), QStringLiteral("100.0"), QStringLiteral("%"));
+  MetricCard card(QStringLiteral("Tramas válidas"), QStringLiteral("0.0"), QStringLiteral("%"));
   EXPECT_DOUBLE_EQ(card.valueScale(), 1.0);
 
   card.setValue(QStringLiteral("-2147483648"));

@@ -22,32 +22,32 @@ const QuestionContent kNoData{
 class ModalQuestionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    window->resize(800, 600);
-    window->show();
-    dialog = ModalQuestion::ask(window.get(), kNoData, [this](QuestionAnswer answer) {
-      ++answers;
-      lastAnswer = answer;
+    _window->resize(800, 600);
+    _window->show();
+    _dialog = ModalQuestion::ask(_window.get(), kNoData, [this](QuestionAnswer answer) {
+      ++_answers;
+      _lastAnswer = answer;
     });
-    alive = dialog;
+    _alive = _dialog;
   }
 
-  std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
-  ModalQuestion* dialog = nullptr;
-  QPointer<ModalQuestion> alive;  // tells when the dialog has deleted itself
-  int answers = 0;
-  std::optional<QuestionAnswer> lastAnswer;
+  std::unique_ptr<QWidget> _window = std::make_unique<QWidget>();
+  ModalQuestion* _dialog = nullptr;
+  QPointer<ModalQuestion> _alive;  // tells when the dialog has deleted itself
+  int _answers = 0;
+  std::optional<QuestionAnswer> _lastAnswer;
 };
 
 TEST_F(ModalQuestionTest, OpensModallyWithoutBlockingAndShowsTheTexts) {
   // ask() has returned while the question is on screen: nothing waited for the answer.
-  EXPECT_TRUE(dialog->isVisible());
-  EXPECT_NE(dialog->windowModality(), Qt::NonModal);
-  EXPECT_EQ(answers, 0);
-  EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("question-title"))->text(), kNoData.title);
-  EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("question-text"))->text(), kNoData.text);
-  EXPECT_EQ(dialog->plainButton()->text(), QStringLiteral("Parar"));
-  EXPECT_EQ(dialog->filledButton()->text(), QStringLiteral("Continuar"));
-  EXPECT_EQ(dialog->filledButton()->property("vorqButton").toString(), QStringLiteral("filled"));
+  EXPECT_TRUE(_dialog->isVisible());
+  EXPECT_NE(_dialog->windowModality(), Qt::NonModal);
+  EXPECT_EQ(_answers, 0);
+  EXPECT_EQ(_dialog->findChild<QLabel*>(QStringLiteral("question-title"))->text(), kNoData.title);
+  EXPECT_EQ(_dialog->findChild<QLabel*>(QStringLiteral("question-text"))->text(), kNoData.text);
+  EXPECT_EQ(_dialog->plainButton()->text(), QStringLiteral("Parar"));
+  EXPECT_EQ(_dialog->filledButton()->text(), QStringLiteral("Continuar"));
+  EXPECT_EQ(_dialog->filledButton()->property("vorqButton").toString(), QStringLiteral("filled"));
 }
 
 TEST_F(ModalQuestionTest, EachWayOfClosingGivesItsAnswerOnce) {
@@ -67,23 +67,23 @@ TEST_F(ModalQuestionTest, EachWayOfClosingGivesItsAnswerOnce) {
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.how);
-    if (alive.isNull()) SetUp();
-    answers = 0;
-    lastAnswer.reset();
-    test.close(*dialog);
-    EXPECT_EQ(answers, 1);
-    EXPECT_EQ(lastAnswer, test.expected);
-    EXPECT_FALSE(dialog->isVisible());
+    if (_alive.isNull()) SetUp();
+    _answers = 0;
+    _lastAnswer.reset();
+    test.close(*_dialog);
+    EXPECT_EQ(_answers, 1);
+    EXPECT_EQ(_lastAnswer, test.expected);
+    EXPECT_FALSE(_dialog->isVisible());
     // It deletes itself once answered.
-    QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), 5000);
-    EXPECT_EQ(answers, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(_alive.isNull(), 5000);
+    EXPECT_EQ(_answers, 1);
   }
 }
 
 TEST_F(ModalQuestionTest, NoAnswerWhenTheWindowGoesAwayFirst) {
-  window.reset();
-  EXPECT_TRUE(alive.isNull());
-  EXPECT_EQ(answers, 0);
+  _window.reset();
+  EXPECT_TRUE(_alive.isNull());
+  EXPECT_EQ(_answers, 0);
 }
 
 }  // namespace

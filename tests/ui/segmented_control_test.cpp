@@ -11,33 +11,33 @@ namespace {
 
 class SegmentedControlTest : public ::testing::Test {
  protected:
-  SegmentedControl control{
+  SegmentedControl _control{
       {{QStringLiteral("Básico"), std::nullopt, QStringLiteral("audience-basic-option")},
        {QStringLiteral("Avanzado"), std::nullopt, QStringLiteral("audience-advanced-option")},
        {QStringLiteral("Desarrollo"), IconName::science, QStringLiteral("audience-development-option")}},
       1};
-  QSignalSpy changes{&control, &SegmentedControl::selectionChanged};
+  QSignalSpy _changes{&_control, &SegmentedControl::selectionChanged};
 
   void click(const char* objectName) {
-    auto* button = control.findChild<QAbstractButton*>(QString::fromLatin1(objectName));
+    auto* button = _control.findChild<QAbstractButton*>(QString::fromLatin1(objectName));
     ASSERT_NE(button, nullptr) << objectName;
     QTest::mouseClick(button, Qt::LeftButton);
   }
 
   // Exactly one segment checked, and it is the selected one.
   void expectOnlyChecked(int index) {
-    for (int segment = 0; segment < control.count(); ++segment) {
-      EXPECT_EQ(control.segment(segment)->isChecked(), segment == index) << "segment " << segment;
+    for (int segment = 0; segment < _control.count(); ++segment) {
+      EXPECT_EQ(_control.segment(segment)->isChecked(), segment == index) << "segment " << segment;
     }
-    EXPECT_EQ(control.selectedIndex(), index);
+    EXPECT_EQ(_control.selectedIndex(), index);
   }
 };
 
 TEST_F(SegmentedControlTest, StartsWithTheGivenSegmentAndNamesEachSegment) {
   expectOnlyChecked(1);
-  EXPECT_EQ(control.segment(0)->objectName(), QStringLiteral("audience-basic-option"));
-  EXPECT_EQ(control.segment(2)->text(), QStringLiteral("Desarrollo"));
-  EXPECT_FALSE(control.segment(2)->icon().isNull());
+  EXPECT_EQ(_control.segment(0)->objectName(), QStringLiteral("audience-basic-option"));
+  EXPECT_EQ(_control.segment(2)->text(), QStringLiteral("Desarrollo"));
+  EXPECT_FALSE(_control.segment(2)->icon().isNull());
 }
 
 TEST_F(SegmentedControlTest, OutOfRangeStartIsClampedSoOneSegmentIsAlwaysSelected) {
@@ -51,36 +51,36 @@ TEST_F(SegmentedControlTest, OutOfRangeStartIsClampedSoOneSegmentIsAlwaysSelecte
 
 TEST_F(SegmentedControlTest, PickingAnotherSegmentReportsItOnce) {
   click("audience-development-option");
-  ASSERT_EQ(changes.count(), 1);
-  EXPECT_EQ(changes.takeFirst().at(0).toInt(), 2);
+  ASSERT_EQ(_changes.count(), 1);
+  EXPECT_EQ(_changes.takeFirst().at(0).toInt(), 2);
   expectOnlyChecked(2);
 }
 
 TEST_F(SegmentedControlTest, PickingTheSelectedSegmentChangesNothing) {
   click("audience-advanced-option");
   click("audience-advanced-option");
-  EXPECT_EQ(changes.count(), 0);
+  EXPECT_EQ(_changes.count(), 0);
   expectOnlyChecked(1);
 }
 
 TEST_F(SegmentedControlTest, SettingTheSelectionFromStateIsSilent) {
-  control.setSelectedIndex(0);
+  _control.setSelectedIndex(0);
   expectOnlyChecked(0);
-  control.setSelectedIndex(3);   // out of range: ignored
-  control.setSelectedIndex(-1);  // out of range: ignored
+  _control.setSelectedIndex(3);   // out of range: ignored
+  _control.setSelectedIndex(-1);  // out of range: ignored
   expectOnlyChecked(0);
-  EXPECT_EQ(changes.count(), 0);
+  EXPECT_EQ(_changes.count(), 0);
   // The user can still pick the segment that was selected before the state changed.
   click("audience-advanced-option");
-  ASSERT_EQ(changes.count(), 1);
-  EXPECT_EQ(changes.takeFirst().at(0).toInt(), 1);
+  ASSERT_EQ(_changes.count(), 1);
+  EXPECT_EQ(_changes.takeFirst().at(0).toInt(), 1);
 }
 
 TEST_F(SegmentedControlTest, ADisabledControlIgnoresPicks) {
-  control.setEnabled(false);
-  for (int segment = 0; segment < control.count(); ++segment) EXPECT_FALSE(control.segment(segment)->isEnabled());
+  _control.setEnabled(false);
+  for (int segment = 0; segment < _control.count(); ++segment) EXPECT_FALSE(_control.segment(segment)->isEnabled());
   click("audience-basic-option");
-  EXPECT_EQ(changes.count(), 0);
+  EXPECT_EQ(_changes.count(), 0);
   expectOnlyChecked(1);
 }
 

@@ -81,13 +81,16 @@ TEST(ThemeTest, TypeScaleUsesTheEmbeddedFontWhenPresent) {
 }
 
 TEST(IconsTest, EveryIconIsEmbeddedAndDrawnInItsTintAtTheDevicePixelRatio) {
-  if (!assetsAvailable()) GTEST_SKIP() << "built without embedded assets";
   const QColor tint(0xFF, 0x40, 0x20);
   for (int value = 0; value <= static_cast<int>(IconName::close); ++value) {
     const auto name = static_cast<IconName>(value);
     SCOPED_TRACE(iconFileName(name).toStdString());
+    const QIcon drawn = icon(name, tint);
+    // Without embedded assets a standard icon stands in: never nothing.
+    EXPECT_FALSE(drawn.isNull());
+    if (!assetsAvailable()) continue;
     EXPECT_TRUE(QFile::exists(iconResourcePath(iconFileName(name))));
-    const QPixmap pixmap = icon(name, tint).pixmap(QSize(20, 20), 2.0);
+    const QPixmap pixmap = drawn.pixmap(QSize(20, 20), 2.0);
     EXPECT_EQ(pixmap.size(), QSize(40, 40));
     EXPECT_DOUBLE_EQ(pixmap.devicePixelRatio(), 2.0);
     const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
