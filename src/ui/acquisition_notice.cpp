@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "ui/icon_label.h"
+#include "ui/icons.h"
 #include "ui/theme.h"
 
 namespace vorq {

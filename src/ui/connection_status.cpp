@@ -50,7 +50,8 @@ bool offersSessionButton(const ConnectionState& state) {
 }
 
 QString sourceButtonText(bool running, SourceKind kind) {
-  if (running) return kind == SourceKind::simulator ? QStringLiteral("Detener simulador") : QStringLiteral("Desconectar");
+  if (running)
+    return kind == SourceKind::simulator ? QStringLiteral("Detener simulador") : QStringLiteral("Desconectar");
   switch (kind) {
     case SourceKind::simulator: return QStringLiteral("Iniciar simulación");
     case SourceKind::wifi: return QStringLiteral("Escuchar Wi-Fi");

@@ -8,7 +8,7 @@
 namespace vorq {
 namespace {
 
-QMenu* addMenu(QMenuBar* bar, const QString& title, const char* objectName) {
+QMenu* addNamedMenu(QMenuBar* bar, const QString& title, const char* objectName) {
   QMenu* menu = bar->addMenu(title);
   menu->setObjectName(QString::fromLatin1(objectName));
   return menu;
@@ -33,13 +33,13 @@ DashboardMenuBar::DashboardMenuBar(TelemetryDashboard& dashboard, QWidget* paren
   // Inside the window, under the header bar, on every platform.
   setNativeMenuBar(false);
 
-  QMenu* file = addMenu(this, QStringLiteral("Archivo"), "file-menu");
+  QMenu* file = addNamedMenu(this, QStringLiteral("Archivo"), "file-menu");
   QAction* open = addEntry(file, QStringLiteral("Abrir archivo Vorq..."), "open-vorq-file-action");
   _closeFile = addEntry(file, QStringLiteral("Cerrar archivo"), "close-vorq-file-action");
   file->addSeparator();
   QAction* quit = addEntry(file, QStringLiteral("Salir"), "quit-action");
 
-  QMenu* view = addMenu(this, QStringLiteral("Ver"), "view-menu");
+  QMenu* view = addNamedMenu(this, QStringLiteral("Ver"), "view-menu");
   _showLive = addEntry(view, QStringLiteral("Telemetría en vivo"), "show-live-telemetry-action");
   _showViewer = addEntry(view, QStringLiteral("Visualizador de vuelos"), "show-flight-viewer-action");
   view->addSeparator();
@@ -47,10 +47,10 @@ DashboardMenuBar::DashboardMenuBar(TelemetryDashboard& dashboard, QWidget* paren
   // The chart's own button resets its zoom.
   addDisabledEntry(view, QStringLiteral("Restablecer zoom"), "reset-zoom-action");
 
-  QMenu* tools = addMenu(this, QStringLiteral("Herramientas"), "tools-menu");
+  QMenu* tools = addNamedMenu(this, QStringLiteral("Herramientas"), "tools-menu");
   addDisabledEntry(tools, QStringLiteral("Configuración"), "settings-action");
 
-  QMenu* help = addMenu(this, QStringLiteral("Ayuda"), "help-menu");
+  QMenu* help = addNamedMenu(this, QStringLiteral("Ayuda"), "help-menu");
   addDisabledEntry(help, QStringLiteral("Manual"), "manual-action");
   QAction* about = addEntry(help, QStringLiteral("Acerca de..."), "about-action");
 

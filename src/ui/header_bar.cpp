@@ -73,8 +73,8 @@ void HeaderBar::refresh() {
   const bool live = _dashboard.workspaceMode() == WorkspaceMode::live;
   _title->setText(workspaceTitle(_dashboard.workspaceMode()));
   _title->setAccessibleName(_title->text());
-  for (QWidget* item : {static_cast<QWidget*>(_clearButton), static_cast<QWidget*>(_saveButton),
-                        static_cast<QWidget*>(_sourceBadge)}) {
+  for (QWidget* item :
+       {static_cast<QWidget*>(_clearButton), static_cast<QWidget*>(_saveButton), static_cast<QWidget*>(_sourceBadge)}) {
     item->setVisible(live);
   }
   if (!live) return;

@@ -80,8 +80,9 @@ void LiveWorkspace::refresh() {
   _sourceSelector->render(state.sourceKind(), state.ports(), state.selectedPort(), state.isSourceRunning());
   _connectionBar->render(ConnectionState::of(state));
   _configurationCard->render(state.configuration());
-  _metrics->render(state.audienceMode(),
-                   {.latest = state.latestSample(), .configuration = state.configuration(), .governor = state.governor()});
+  _metrics->render(
+      state.audienceMode(),
+      {.latest = state.latestSample(), .configuration = state.configuration(), .governor = state.governor()});
   const std::optional<TelemetrySample>& latest = state.latestSample();
   _acquisitionNotice->setVisible(latest && latest->state == TimerState::acceleration);
   _chartCard->render(state.liveSamples(), state.audienceMode(), latest);

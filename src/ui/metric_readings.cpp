@@ -26,8 +26,7 @@ const std::array<MetricSpec, 12> kMetricSpecs{{
     {Metric::governorError, "metric-governor-error", "Error governor", "rpm", AudienceMode::advanced},
     {Metric::governorCorrection, "metric-governor-correction", "Corrección PI", "DShot", AudienceMode::advanced},
     {Metric::workingPoint, "metric-working-point", "Punto de trabajo", "DShot", AudienceMode::advanced},
-    {Metric::proportionalTerm, "metric-proportional-term", "Término proporcional", "DShot",
-     AudienceMode::development},
+    {Metric::proportionalTerm, "metric-proportional-term", "Término proporcional", "DShot", AudienceMode::development},
     {Metric::integralTerm, "metric-integral-term", "Término integral", "DShot", AudienceMode::development},
     {Metric::governorOutput, "metric-governor-output", "Salida PI final", "DShot", AudienceMode::development},
 }};
