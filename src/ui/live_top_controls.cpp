@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QResizeEvent>
+#include <algorithm>
 
 #include "ui/audience_selector.h"
 #include "ui/source_selector.h"
@@ -19,10 +20,20 @@ LiveTopControls::LiveTopControls(WorkspaceSelector* workspace, SourceSelector* s
   setObjectName(QStringLiteral("live-top-controls"));
   _layout->setContentsMargins(0, 0, 0, 0);
   _layout->setSpacing(12);
+  _layout->setSizeConstraint(QLayout::SetNoConstraint);
   _layout->addWidget(_workspace);
   _layout->addWidget(_source, 1);
   _layout->addWidget(_audience);
   _arrange(false);
+}
+
+QSize LiveTopControls::minimumSizeHint() const {
+  int width = 0;
+  for (const QWidget* part : {static_cast<const QWidget*>(_workspace), static_cast<const QWidget*>(_source),
+                              static_cast<const QWidget*>(_audience)}) {
+    width = std::max(width, part->minimumSizeHint().width());
+  }
+  return {width, _layout->minimumSize().height()};
 }
 
 void LiveTopControls::resizeEvent(QResizeEvent* event) {

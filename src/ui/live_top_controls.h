@@ -24,6 +24,9 @@ class LiveTopControls : public QWidget {
                   QWidget* parent = nullptr);
 
   [[nodiscard]] bool isSingleRow() const { return _singleRow; }
+  // As narrow as the stacked arrangement allows, whichever arrangement is on: a row's minimum
+  // would otherwise keep the group too wide to ever switch back to the stack.
+  [[nodiscard]] QSize minimumSizeHint() const override;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
