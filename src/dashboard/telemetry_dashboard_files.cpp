@@ -77,6 +77,13 @@ void TelemetryDashboard::openVorqFile() {
   });
 }
 
+void TelemetryDashboard::openVorqFileAt(const QString& path) {
+  if (_disposed || _openingVorqFile) {
+    return;
+  }
+  _loadVorqFileInBackground(path);
+}
+
 void TelemetryDashboard::_loadVorqFileInBackground(const QString& path) {
   _openingVorqFile = true;
   emit changed();

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "dashboard/live_source_factory.h"
+#include "dashboard/telemetry_dashboard.h"
 #include "dashboard/system_clock.h"
 #include "sources/serial_port_library.h"
 #include "ui/application_info.h"
@@ -46,6 +47,9 @@ int VorqTelemetryApp::run() {
   _window = std::make_unique<TelemetryDashboardWindow>(*_sources, *_clock);
   _window->show();
   startSimulatorIfAsked(_window->dashboard());
+  // A file named on the command line (or handed over by the file manager) opens in the viewer.
+  const QStringList arguments = QCoreApplication::arguments().mid(1);
+  if (!arguments.isEmpty()) _window->dashboard().openVorqFileAt(arguments.first());
   const int code = QApplication::exec();
   _window.reset();
   return code;
