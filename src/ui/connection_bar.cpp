@@ -25,10 +25,10 @@ ConnectionBar::ConnectionBar(QWidget* parent)
   _identityLine->setObjectName(QStringLiteral("connection-identity-text"));
   _identityLine->setFont(Theme::bodySmall());
   _identityLine->setProperty("vorqText", QStringLiteral("variant"));
-  _identityLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
   for (QLabel* label : {_statusText, _identityLine}) {
     label->setTextFormat(Qt::PlainText);
-    // Long identity lines wrap instead of widening the window.
+    // Long identity lines wrap instead of widening the window. Not selectable: a selectable
+    // label repaints whenever the layout around it runs, which is ten times a second here.
     label->setWordWrap(true);
   }
   _sessionButton->setObjectName(QStringLiteral("session-button"));

@@ -5,12 +5,13 @@
 
 #include "chart/scrollable_rpm_chart.h"
 #include "ui/metric_readings.h"
+#include "ui/one_line_text.h"
 #include "ui/theme.h"
 
 namespace vorq {
 
 LiveChartCard::LiveChartCard(QWidget* parent)
-    : Card(parent), _chart(new ScrollableRpmChart(this)), _footer(new QLabel(this)) {
+    : Card(parent), _chart(new ScrollableRpmChart(this)), _footer(new OneLineText(this)) {
   setObjectName(QStringLiteral("live-chart-card"));
   setFixedHeight(kHeight);
   auto* heading = new QLabel(QStringLiteral("RPM en tiempo real"), this);
@@ -23,8 +24,7 @@ LiveChartCard::LiveChartCard(QWidget* parent)
   _chart->setSamples(std::make_shared<const std::vector<TelemetrySample>>());
   _footer->setObjectName(QStringLiteral("chart-footer"));
   _footer->setFont(Theme::bodySmall());
-  _footer->setProperty("vorqText", QStringLiteral("variant"));
-  _footer->setTextFormat(Qt::PlainText);
+  _footer->setForegroundRole(QPalette::PlaceholderText);  // the secondary text colour
 
   QVBoxLayout* column = setColumnLayout(16, 8);
   column->addWidget(heading);

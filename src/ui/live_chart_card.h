@@ -7,14 +7,13 @@
 #include "telemetry/telemetry_sample.h"
 #include "ui/card.h"
 
-class QLabel;
-
 // The live RPM chart in a 360-high card: a heading, the scrollable chart following the newest
 // samples, and one footer line with the elapsed time (and the link counters for the detailed
 // audiences).
 
 namespace vorq {
 
+class OneLineText;
 class ScrollableRpmChart;
 
 class LiveChartCard : public Card {
@@ -34,7 +33,7 @@ class LiveChartCard : public Card {
 
  private:
   ScrollableRpmChart* _chart;
-  QLabel* _footer;
+  OneLineText* _footer;
 };
 
 }  // namespace vorq

@@ -9,9 +9,10 @@
 #include <memory>
 
 #include "dashboard/fake_telemetry_source.h"
-#include "qt_printers.h"
 #include "dashboard/fixed_clock.h"
 #include "dashboard/telemetry_dashboard.h"
+#include "qt_printers.h"
+#include "ui/one_line_text.h"
 #include "ui/telemetry_dashboard_window.h"
 
 namespace vorq::testing {
@@ -57,7 +58,10 @@ class DashboardWindowTest : public ::testing::Test {
   }
 
   QString textOf(const char* objectName) const {
-    if (auto* label = find<QLabel>(objectName)) return label->text();
+    QWidget* widget = find(objectName);
+    if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
+    if (auto* line = qobject_cast<OneLineText*>(widget)) return line->text();
+    ADD_FAILURE() << objectName << " shows no text";
     return {};
   }
 
