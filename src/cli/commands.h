@@ -9,5 +9,8 @@ using Arguments = std::vector<std::string>;
 
 // Each command takes the arguments after its name and returns the process exit code.
 int runFrames(const Arguments& arguments);
+int runValidate(const Arguments& arguments);
+int runInfo(const Arguments& arguments);
+int runExportCsv(const Arguments& arguments);
 
 }  // namespace vorq::cli

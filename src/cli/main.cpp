@@ -13,6 +13,9 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"frames", vorq::cli::runFrames, "decodifica un volcado del enlace y muestra un JSON por paquete"},
+    {"validate", vorq::cli::runValidate, "comprueba un archivo Vorq como al abrirlo en la estación"},
+    {"info", vorq::cli::runInfo, "muestra los datos de un archivo Vorq, sus sesiones y canales (--json)"},
+    {"export-csv", vorq::cli::runExportCsv, "exporta cada sesión de un archivo Vorq como CSV"},
 };
 
 void printUsage(std::ostream& out) {
