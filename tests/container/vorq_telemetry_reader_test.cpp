@@ -370,6 +370,9 @@ TEST(VorqTelemetryReaderTest, TheFirstFailingCheckInOrderIsTheOneReported) {
 }
 
 TEST(VorqTelemetryReaderTest, SessionLimitOfTwoMillionRowsHolds) {
+#ifndef __OPTIMIZE__
+  GTEST_SKIP() << "two million rows take minutes in an unoptimised build; optimised builds run this";
+#endif
   const auto rowsFile = [](std::size_t rows) {
     std::string samples;
     samples.reserve(rows * 11);
@@ -390,12 +393,16 @@ TEST(VorqTelemetryReaderTest, SessionLimitOfTwoMillionRowsHolds) {
 TEST(VorqTelemetryReaderTest, ExpandedContentOverTheLimitIsRefusedWhateverTheHeadersClaim) {
   // One byte over the limit, from a block that repeats (quick to expand, unlike a run of
   // one character).
+  constexpr std::size_t kOverLimit = 268'435'457;
   std::string content;
-  content.reserve(268'435'457);
+  content.reserve(kOverLimit);
   std::uint32_t state = 1;
-  while (content.size() < 268'435'457) {
+  while (content.size() < 4096) {
     state = state * 1103515245U + 12345U;
-    content.push_back(content.size() < 4096 ? static_cast<char>(state >> 16) : content[content.size() - 4096]);
+    content.push_back(static_cast<char>(state >> 16));
+  }
+  while (content.size() < kOverLimit) {
+    content.append(content, 0, std::min(content.size(), kOverLimit - content.size()));
   }
   const std::vector<std::uint8_t> deflated = ZipBuilder::deflate(content);
   const std::uint32_t crc = ZipBuilder::crc32(content);
