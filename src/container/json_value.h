@@ -31,8 +31,7 @@ class JsonValue {
   JsonValue(bool value);
   // Every integer type becomes an integer value (and never a boolean or a real).
   template <typename Integer>
-    requires(std::is_integral_v<Integer> && !std::is_same_v<Integer, bool>)
-  JsonValue(Integer value);
+  requires(std::is_integral_v<Integer> && !std::is_same_v<Integer, bool>) JsonValue(Integer value);
   JsonValue(double value);
   JsonValue(std::string value);
   JsonValue(std::string_view value);
@@ -86,8 +85,8 @@ inline JsonValue::JsonValue() : _value(nullptr) {}
 inline JsonValue::JsonValue(std::nullptr_t) : _value(nullptr) {}
 inline JsonValue::JsonValue(bool value) : _value(value) {}
 template <typename Integer>
-  requires(std::is_integral_v<Integer> && !std::is_same_v<Integer, bool>)
-JsonValue::JsonValue(Integer value) : _value(static_cast<std::int64_t>(value)) {}
+requires(std::is_integral_v<Integer> && !std::is_same_v<Integer, bool>) JsonValue::JsonValue(Integer value)
+    : _value(static_cast<std::int64_t>(value)) {}
 inline JsonValue::JsonValue(double value) : _value(value) {}
 inline JsonValue::JsonValue(std::string value) : _value(std::move(value)) {}
 inline JsonValue::JsonValue(std::string_view value) : _value(std::string(value)) {}
