@@ -431,17 +431,53 @@ TEST(VorqTelemetryReaderTest, InputOfExactlySixtyFourMebibytesIsOpened) {
   EXPECT_EQ(formatError(bytes), "decoded");
 }
 
-TEST(VorqTelemetryReaderTest, FailuresBelowTheFormatKeepTheirOwnErrorTypes) {
-  ZipBuilder::Options wrongCrc;
-  wrongCrc.claimedCrc = 0x12345678;
+TEST(VorqTelemetryReaderTest, DamagedEntryDataIsADecompressionFailureNotAFormatError) {
+  struct Case {
+    const char* what;
+    bool deflate;
+    std::function<void(ZipBuilder::Options&, std::string& content)> damage;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"wrong CRC-32, deflated", true, [](auto& o, auto&) { o.claimedCrc = 0x12345678; }, "la suma CRC-32 no coincide"},
+      {"wrong CRC-32, stored", false, [](auto& o, auto&) { o.claimedCrc = 0x12345678; }, "la suma CRC-32 no coincide"},
+      {"more data than declared", true,
+       [](auto& o, auto& c) { o.claimedSize = static_cast<std::uint32_t>(c.size() - 1); },
+       "el tamaño no coincide con el declarado"},
+      {"less data than declared", true,
+       [](auto& o, auto& c) { o.claimedSize = static_cast<std::uint32_t>(c.size() + 9); },
+       "el tamaño no coincide con el declarado"},
+      {"encrypted", true, [](auto& o, auto&) { o.encrypted = true; }, "la entrada está cifrada"},
+      {"DEFLATE data that is not", false, [](auto& o, auto&) { o.claimedMethod = 8; },
+       "los datos comprimidos están dañados"},
+      {"method nobody supports", true, [](auto& o, auto&) { o.claimedMethod = 97; },
+       "método de compresión no admitido"},
+  };
   VorqFileBuilder base = writtenEntries();
   base.rehash();
-  ZipBuilder zip;
-  for (const auto& entry : base.entries()) {
-    zip.add(entry.name, entry.text, entry.name == kSamples ? wrongCrc : ZipBuilder::Options{});
+  for (const Case& c : cases) {
+    ZipBuilder zip;
+    for (const auto& entry : base.entries()) {
+      ZipBuilder::Options options;
+      options.deflate = c.deflate;
+      std::string content = entry.text;
+      if (entry.name == kSamples) {
+        c.damage(options, content);
+      }
+      zip.add(entry.name, content, options);
+    }
+    try {
+      VorqTelemetryReader::decode(zip.build(), "x.vorq");
+      ADD_FAILURE() << c.what << ": decoded";
+    } catch (const VorqDecompressionError& error) {
+      EXPECT_EQ(error.what(), "No se pudo descomprimir la entrada " + kSamples + ": " + c.reason) << c.what;
+    } catch (const std::exception& error) {
+      ADD_FAILURE() << c.what << ": " << error.what();
+    }
   }
-  EXPECT_THROW(VorqTelemetryReader::decode(zip.build(), "x.vorq"), VorqDecompressionError);
+}
 
+TEST(VorqTelemetryReaderTest, FailuresBelowTheFormatKeepTheirOwnErrorTypes) {
   const auto badUtf8 = edited([](VorqFileBuilder& f) { f.text(kSamples) += "\xC3(\n"; });
   EXPECT_THROW(VorqTelemetryReader::decode(badUtf8, "x.vorq"), VorqTextEncodingError);
 
