@@ -12,5 +12,6 @@ int runFrames(const Arguments& arguments);
 int runPorts(const Arguments& arguments);
 int runListen(const Arguments& arguments);
 int runRecord(const Arguments& arguments);
+int runPlot(const Arguments& arguments);
 
 }  // namespace vorq::cli
