@@ -12,6 +12,7 @@ int runFrames(const Arguments& arguments);
 <<<<<<< HEAD
 int runPorts(const Arguments& arguments);
 int runListen(const Arguments& arguments);
+int runRecord(const Arguments& arguments);
 int runPlot(const Arguments& arguments);
 =======
 int runValidate(const Arguments& arguments);
