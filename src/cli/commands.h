@@ -9,15 +9,12 @@ using Arguments = std::vector<std::string>;
 
 // Each command takes the arguments after its name and returns the process exit code.
 int runFrames(const Arguments& arguments);
-<<<<<<< HEAD
 int runPorts(const Arguments& arguments);
 int runListen(const Arguments& arguments);
 int runRecord(const Arguments& arguments);
 int runPlot(const Arguments& arguments);
-=======
 int runValidate(const Arguments& arguments);
 int runInfo(const Arguments& arguments);
 int runExportCsv(const Arguments& arguments);
->>>>>>> container
 
 }  // namespace vorq::cli

@@ -41,50 +41,11 @@ void appendReal(std::string& out, double value) {
     out.push_back('-');
     mantissa.remove_prefix(1);
   }
-<<<<<<< HEAD
-  std::string digits;
-  digits.reserve(mantissa.size());
-  for (const char c : mantissa) {
-    if (c != '.') {
-      digits.push_back(c);
-    }
-  }
-
-  const double magnitude = std::fabs(value);
-  if (magnitude >= 1e21 || magnitude < 1e-6) {
-    out.push_back(digits.front());
-    if (digits.size() > 1) {
-      out.push_back('.');
-      out.append(digits, 1);
-    }
-    out.push_back('e');
-    out.push_back(exponent < 0 ? '-' : '+');
-    out += std::to_string(std::abs(exponent));
-    return;
-  }
-
-  const auto digitCount = static_cast<int>(digits.size());
-  if (exponent < 0) {
-    out += "0.";
-    out.append(static_cast<std::size_t>(-exponent - 1), '0');
-    out += digits;
-  } else if (exponent + 1 >= digitCount) {
-    out += digits;
-    out.append(static_cast<std::size_t>(exponent + 1 - digitCount), '0');
-    out += ".0";
-  } else {
-    const std::size_t integerDigits = static_cast<std::size_t>(exponent) + 1;
-    out.append(digits, 0, integerDigits);
-    out.push_back('.');
-    out.append(digits, integerDigits);
-  }
-=======
   // The mantissa is already "d" or "d.ddd"; only the exponent loses its padding zeros.
   out.append(mantissa);
   out.push_back('e');
   out.push_back(exponent < 0 ? '-' : '+');
   out += std::to_string(std::abs(exponent));
->>>>>>> container
 }
 
 std::string realText(double value) {
