@@ -100,6 +100,12 @@ void TelemetryDashboard::_onSample(const TelemetrySample& sample) {
   if (!_sessionOrigin) {
     _sessionOrigin = sample.elapsed;
   }
+  // A timer that restarts mid-recording starts its clock again from zero. Re-based as it is,
+  // the recording would run backwards and the saved file could never be opened again, so the
+  // timeline continues from the last recorded sample instead.
+  if (!_sessionSamples.empty() && sample.elapsed - *_sessionOrigin < _sessionSamples.back().elapsed) {
+    _sessionOrigin = sample.elapsed - _sessionSamples.back().elapsed;
+  }
   // The governor report is matched on the device time, so it must be merged before re-basing.
   TelemetrySample merged =
       sample.withGovernor(_governor).withOptical(_optical).withElapsed(sample.elapsed - *_sessionOrigin);
