@@ -119,7 +119,7 @@ void TelemetryDashboard::_onSample(const TelemetrySample& sample) {
 }
 
 void TelemetryDashboard::_onSampleError(const QString& message) {
-  _showNotice({.text = QStringLiteral("Error de telemetría: ") + message, .kind = Notice::Kind::failure});
+  _showNotice({.text = QStringLiteral("Error de telemetría: ") + message, .kind = DashboardNotice::Kind::failure});
 }
 
 void TelemetryDashboard::_onIdentity(const DeviceIdentity& identity) {
@@ -172,7 +172,7 @@ void TelemetryDashboard::_onNoDataTimeout() {
 }
 
 void TelemetryDashboard::_showNoDataWarning() {
-  const Question question{
+  const DashboardQuestion question{
       .title = QStringLiteral("El ciclo no ha comenzado"),
       .text = QStringLiteral("Han pasado 15 segundos desde que se armó la sesión y el Timer continúa en estado "
                              "seguro. ¿Quieres continuar esperando?"),
@@ -240,7 +240,7 @@ void TelemetryDashboard::toggleSource() {
     }
   } catch (const std::exception& error) {
     _showNotice({.text = QStringLiteral("No se pudo abrir el puerto: ") + QString::fromUtf8(error.what()),
-                 .kind = Notice::Kind::failure});
+                 .kind = DashboardNotice::Kind::failure});
   }
 }
 
@@ -335,7 +335,7 @@ void TelemetryDashboard::dispose() {
   _source->dispose();
 }
 
-void TelemetryDashboard::_showNotice(const Notice& notice) {
+void TelemetryDashboard::_showNotice(const DashboardNotice& notice) {
   if (!_disposed) {
     _host.showNotice(notice);
   }

@@ -140,9 +140,9 @@ TEST_F(SessionFileActionsTest, SavedFileHoldsTheBufferAsItIsWhenTheDialogCloses)
   EXPECT_EQ(dashboard->sessionSamples().size(), 4u) << "saving keeps the session";
 
   ASSERT_EQ(host.notices.size(), 1u);
-  const Notice& saved = host.notices[0];
+  const DashboardNotice& saved = host.notices[0];
   EXPECT_EQ(saved.text, "Sesión Vorq guardada correctamente");
-  EXPECT_EQ(saved.kind, Notice::Kind::information);
+  EXPECT_EQ(saved.kind, DashboardNotice::Kind::information);
   EXPECT_TRUE(saved.closable);
   EXPECT_EQ(saved.duration, std::chrono::milliseconds(5000));
   ASSERT_TRUE(saved.action.has_value());
@@ -199,7 +199,7 @@ TEST_F(SessionFileActionsTest, ASaveThatCannotWriteSaysSoAndKeepsTheSession) {
   saveTo(pathOf("missing-folder/flight.vorq"));
   ASSERT_EQ(host.notices.size(), 1u);
   EXPECT_TRUE(host.notices[0].text.startsWith("No se pudo guardar la sesión Vorq: no se pudo escribir "));
-  EXPECT_EQ(host.notices[0].kind, Notice::Kind::failure);
+  EXPECT_EQ(host.notices[0].kind, DashboardNotice::Kind::failure);
   EXPECT_EQ(dashboard->sessionSamples().size(), 3u);
 
   saveTo(pathOf("flight.vorq"));

@@ -274,7 +274,7 @@ TEST_F(DashboardTest, SourceErrorsBecomeNoticesAndRecordingGoesOn) {
   deliver();
   ASSERT_EQ(host.notices.size(), 1u);
   EXPECT_EQ(host.notices[0].text, "Error de telemetría: Puerto desconectado");
-  EXPECT_EQ(host.notices[0].kind, Notice::Kind::failure);
+  EXPECT_EQ(host.notices[0].kind, DashboardNotice::Kind::failure);
   EXPECT_EQ(dashboard->sessionSamples().size(), 2u);
 }
 
