@@ -2,13 +2,13 @@
 
 namespace vorq::cli {
 
-void HeadlessHost::showNotice(const Notice& notice) {
+void HeadlessHost::showNotice(const DashboardNotice& notice) {
   if (onNotice) {
     onNotice(notice);
   }
 }
 
-void HeadlessHost::askQuestion(const Question& question, std::function<void(bool)> answer) {
+void HeadlessHost::askQuestion(const DashboardQuestion& question, std::function<void(bool)> answer) {
   if (onQuestion) {
     onQuestion(question.text);
   }

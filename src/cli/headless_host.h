@@ -16,12 +16,12 @@ class HeadlessHost final : public DashboardHost {
   explicit HeadlessHost(QString outputPath) : _outputPath(std::move(outputPath)) {}
 
   // Receives every notice (failures and information alike).
-  std::function<void(const Notice&)> onNotice;
+  std::function<void(const DashboardNotice&)> onNotice;
   // Receives the text of each question before it is answered.
   std::function<void(const QString&)> onQuestion;
 
-  void showNotice(const Notice& notice) override;
-  void askQuestion(const Question& question, std::function<void(bool)> answer) override;
+  void showNotice(const DashboardNotice& notice) override;
+  void askQuestion(const DashboardQuestion& question, std::function<void(bool)> answer) override;
   void chooseSavePath(const QString& suggestedName, const FileTypeFilter& filter,
                       std::function<void(std::optional<QString>)> chosen) override;
   void chooseOpenPath(const FileTypeFilter& filter, std::function<void(std::optional<QString>)> chosen) override;

@@ -27,7 +27,7 @@ HeadlessRecording::HeadlessRecording(TelemetryDashboard& dashboard, HeadlessHost
       _options(std::move(options)),
       _errors(errors),
       _progress(progress) {
-  _host.onNotice = [this](const Notice& notice) { _onNotice(notice); };
+  _host.onNotice = [this](const DashboardNotice& notice) { _onNotice(notice); };
   _host.onQuestion = [this](const QString& text) {
     _endProgressLine();
     _errors << text.toStdString() << std::endl;
@@ -73,8 +73,8 @@ void HeadlessRecording::_onChanged() {
   _showProgress();
 }
 
-void HeadlessRecording::_onNotice(const Notice& notice) {
-  if (notice.kind == Notice::Kind::information) {
+void HeadlessRecording::_onNotice(const DashboardNotice& notice) {
+  if (notice.kind == DashboardNotice::Kind::information) {
     _saved = _saved || _saving;
     return;
   }

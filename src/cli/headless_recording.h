@@ -41,7 +41,7 @@ class HeadlessRecording : public QObject {
 
  private:
   void _onChanged();
-  void _onNotice(const Notice& notice);
+  void _onNotice(const DashboardNotice& notice);
   void _checkSourceStillRunning();
   void _finish(int exitCodeWhenSaved);
   void _showProgress();

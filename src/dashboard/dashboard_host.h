@@ -8,7 +8,7 @@
 namespace vorq {
 
 // A transient message at the bottom of the window.
-struct Notice {
+struct DashboardNotice {
   enum class Kind {
     information,
     // Something the user asked for did not happen (a headless host treats these as errors).
@@ -29,7 +29,7 @@ struct Notice {
 };
 
 // A modal question with two answers that cannot be dismissed by clicking outside it.
-struct Question {
+struct DashboardQuestion {
   QString title;
   QString text;
   QString declineLabel;  // a plain text button
@@ -49,11 +49,11 @@ class DashboardHost {
  public:
   virtual ~DashboardHost() = default;
 
-  virtual void showNotice(const Notice& notice) = 0;
+  virtual void showNotice(const DashboardNotice& notice) = 0;
 
   // `answer` gets true for the accept button, false for decline or for a dialog closed
   // without an answer.
-  virtual void askQuestion(const Question& question, std::function<void(bool accepted)> answer) = 0;
+  virtual void askQuestion(const DashboardQuestion& question, std::function<void(bool accepted)> answer) = 0;
 
   // `chosen` gets the path the user picked, or nothing when they cancelled.
   virtual void chooseSavePath(const QString& suggestedName, const FileTypeFilter& filter,

@@ -100,6 +100,12 @@ void TelemetryDashboard::_onSample(const TelemetrySample& sample) {
   if (!_sessionOrigin) {
     _sessionOrigin = sample.elapsed;
   }
+  // A timer that restarts mid-recording starts its clock again from zero. Re-based as it is,
+  // the recording would run backwards and the saved file could never be opened again, so the
+  // timeline continues from the last recorded sample instead.
+  if (!_sessionSamples.empty() && sample.elapsed - *_sessionOrigin < _sessionSamples.back().elapsed) {
+    _sessionOrigin = sample.elapsed - _sessionSamples.back().elapsed;
+  }
   // The governor report is matched on the device time, so it must be merged before re-basing.
   TelemetrySample merged =
       sample.withGovernor(_governor).withOptical(_optical).withElapsed(sample.elapsed - *_sessionOrigin);
@@ -108,12 +114,12 @@ void TelemetryDashboard::_onSample(const TelemetrySample& sample) {
   if (_liveSamples.size() > kLiveSampleLimit) {
     _liveSamples.erase(_liveSamples.begin());
   }
-  _latestSample = std::move(merged);
+  _latestSample = merged;
   emit changed();
 }
 
 void TelemetryDashboard::_onSampleError(const QString& message) {
-  _showNotice({.text = QStringLiteral("Error de telemetría: ") + message, .kind = Notice::Kind::failure});
+  _showNotice({.text = QStringLiteral("Error de telemetría: ") + message, .kind = DashboardNotice::Kind::failure});
 }
 
 void TelemetryDashboard::_onIdentity(const DeviceIdentity& identity) {
@@ -166,7 +172,7 @@ void TelemetryDashboard::_onNoDataTimeout() {
 }
 
 void TelemetryDashboard::_showNoDataWarning() {
-  const Question question{
+  const DashboardQuestion question{
       .title = QStringLiteral("El ciclo no ha comenzado"),
       .text = QStringLiteral("Han pasado 15 segundos desde que se armó la sesión y el Timer continúa en estado "
                              "seguro. ¿Quieres continuar esperando?"),
@@ -234,7 +240,7 @@ void TelemetryDashboard::toggleSource() {
     }
   } catch (const std::exception& error) {
     _showNotice({.text = QStringLiteral("No se pudo abrir el puerto: ") + QString::fromUtf8(error.what()),
-                 .kind = Notice::Kind::failure});
+                 .kind = DashboardNotice::Kind::failure});
   }
 }
 
@@ -329,7 +335,7 @@ void TelemetryDashboard::dispose() {
   _source->dispose();
 }
 
-void TelemetryDashboard::_showNotice(const Notice& notice) {
+void TelemetryDashboard::_showNotice(const DashboardNotice& notice) {
   if (!_disposed) {
     _host.showNotice(notice);
   }

@@ -127,7 +127,7 @@ class TelemetryDashboard : public QObject {
 
   void _onNoDataTimeout();
   void _showNoDataWarning();
-  void _showNotice(const Notice& notice);
+  void _showNotice(const DashboardNotice& notice);
 
   void _saveSessionTo(const QString& path);
   void _loadVorqFileInBackground(const QString& path);

@@ -40,17 +40,17 @@ void TelemetryDashboard::_saveSessionTo(const QString& path) {
   } catch (const std::exception& error) {
     // The session buffer is untouched, so the user can simply try again elsewhere.
     _showNotice({.text = QStringLiteral("No se pudo guardar la sesión Vorq: ") + QString::fromUtf8(error.what()),
-                 .kind = Notice::Kind::failure});
+                 .kind = DashboardNotice::Kind::failure});
     return;
   }
   _showNotice({.text = QStringLiteral("Sesión Vorq guardada correctamente"),
-               .action = Notice::Action{.label = QStringLiteral("Abrir carpeta"),
-                                        .run =
-                                            [self = QPointer<TelemetryDashboard>(this), path] {
-                                              if (TelemetryDashboard* dashboard = self.data()) {
-                                                dashboard->openContainingFolder(path);
-                                              }
-                                            }},
+               .action = DashboardNotice::Action{.label = QStringLiteral("Abrir carpeta"),
+                                                 .run =
+                                                     [self = QPointer<TelemetryDashboard>(this), path] {
+                                                       if (TelemetryDashboard* dashboard = self.data()) {
+                                                         dashboard->openContainingFolder(path);
+                                                       }
+                                                     }},
                .closable = true,
                .duration = std::chrono::milliseconds(5000)});
 }
@@ -60,7 +60,8 @@ void TelemetryDashboard::openContainingFolder(const QString& path) {
     return;
   }
   if (const std::optional<QString> error = _host.openFolder(QFileInfo(path).absolutePath())) {
-    _showNotice({.text = QStringLiteral("No se pudo abrir la carpeta: ") + *error, .kind = Notice::Kind::failure});
+    _showNotice(
+        {.text = QStringLiteral("No se pudo abrir la carpeta: ") + *error, .kind = DashboardNotice::Kind::failure});
   }
 }
 
@@ -115,7 +116,7 @@ void TelemetryDashboard::_finishOpeningVorqFile(VorqFileLoadResult result) {
     _showNotice({.text = QStringLiteral("Archivo Vorq abierto: ") + result.displayName});
   } else {
     emit changed();
-    _showNotice({.text = result.failureNotice, .kind = Notice::Kind::failure});
+    _showNotice({.text = result.failureNotice, .kind = DashboardNotice::Kind::failure});
   }
 }
 

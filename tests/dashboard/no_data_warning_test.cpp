@@ -19,7 +19,7 @@ TEST_F(NoDataWarningTest, AsksOnceFifteenSecondsAfterArming) {
 
   clock.advance(1ms);
   ASSERT_EQ(host.questions.size(), 1u);
-  const Question& question = host.questions[0].question;
+  const DashboardQuestion& question = host.questions[0].question;
   EXPECT_EQ(question.title, "El ciclo no ha comenzado");
   EXPECT_EQ(question.text,
             "Han pasado 15 segundos desde que se armó la sesión y el Timer continúa en estado seguro. "

@@ -12,7 +12,7 @@ namespace vorq::testing {
 class RecordingHost final : public DashboardHost {
  public:
   struct AskedQuestion {
-    Question question;
+    DashboardQuestion question;
     std::function<void(bool)> answer;
   };
   struct SaveRequest {
@@ -25,8 +25,8 @@ class RecordingHost final : public DashboardHost {
     std::function<void(std::optional<QString>)> answer;
   };
 
-  void showNotice(const Notice& notice) override { notices.push_back(notice); }
-  void askQuestion(const Question& question, std::function<void(bool)> answer) override {
+  void showNotice(const DashboardNotice& notice) override { notices.push_back(notice); }
+  void askQuestion(const DashboardQuestion& question, std::function<void(bool)> answer) override {
     questions.push_back({question, std::move(answer)});
   }
   void chooseSavePath(const QString& suggestedName, const FileTypeFilter& filter,
@@ -43,13 +43,13 @@ class RecordingHost final : public DashboardHost {
 
   [[nodiscard]] QStringList noticeTexts() const {
     QStringList texts;
-    for (const Notice& notice : notices) {
+    for (const DashboardNotice& notice : notices) {
       texts.push_back(notice.text);
     }
     return texts;
   }
 
-  std::vector<Notice> notices;
+  std::vector<DashboardNotice> notices;
   std::vector<AskedQuestion> questions;
   std::vector<SaveRequest> saveRequests;
   std::vector<OpenRequest> openRequests;

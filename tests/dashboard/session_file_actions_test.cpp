@@ -11,6 +11,7 @@
 #include "dashboard/folder_opener.h"
 #include "dashboard/session_file_names.h"
 #include "dashboard/whole_file.h"
+#include "support/vorq_file_builder.h"
 
 namespace vorq::testing {
 namespace {
@@ -30,12 +31,39 @@ VorqTelemetryFile decodeFileAt(const QString& path) {
   return VorqTelemetryReader::decode(readWholeFile(path), "test.vorq");
 }
 
+std::string entryText(const QString& path, std::string_view entry) {
+  const std::vector<std::uint8_t> bytes = readWholeFile(path);
+  return VorqFileBuilder::from(bytes).text(entry);
+}
+
+// The saved file again, its one session repeated as sessions 2 to `count`.
+void writeWithSessions(const QString& savedPath, const QString& path, int count) {
+  VorqFileBuilder file = VorqFileBuilder::from(readWholeFile(savedPath));
+  std::string manifest = file.text("manifest.json");
+  const std::size_t first = manifest.find("    {\n      \"id\": \"session-0001\"");
+  const std::size_t end = manifest.find("    }\n", first) + 6;
+  const QString session = QString::fromStdString(manifest.substr(first, end - first - 1));
+  std::string more;
+  for (int n = 2; n <= count; ++n) {
+    const QString id = QStringLiteral("session-000%1").arg(n);
+    more += ",\n" + QString(session).replace("session-0001", id).toStdString();
+    for (const char* name : {"metadata.json", "channels.json", "samples.jsonl"}) {
+      const QString text = QString::fromStdString(file.text(std::string("sessions/session-0001/") + name));
+      file.insert(("sessions/" + id + "/" + name).toStdString(),
+                  QString(text).replace("session-0001", id).toStdString());
+    }
+  }
+  manifest.insert(end - 1, more);
+  file.set("manifest.json", manifest);
+  writeWholeFileAtomically(path, file.build());
+}
+
 class SessionFileActionsTest : public DashboardTest {
  public:
   // A recording of `count` samples, 100 ms apart.
-  void record(int count) {
+  void record(std::int64_t count) {
     startRecording(5000ms);
-    for (int i = 1; i < count; ++i) {
+    for (std::int64_t i = 1; i < count; ++i) {
       source().sendSample(sampleAt(5000ms + std::chrono::milliseconds(100 * i), TimerState::acceleration, 100 * i));
     }
     deliver();
@@ -112,9 +140,9 @@ TEST_F(SessionFileActionsTest, SavedFileHoldsTheBufferAsItIsWhenTheDialogCloses)
   EXPECT_EQ(dashboard->sessionSamples().size(), 4u) << "saving keeps the session";
 
   ASSERT_EQ(host.notices.size(), 1u);
-  const Notice& saved = host.notices[0];
+  const DashboardNotice& saved = host.notices[0];
   EXPECT_EQ(saved.text, "Sesión Vorq guardada correctamente");
-  EXPECT_EQ(saved.kind, Notice::Kind::information);
+  EXPECT_EQ(saved.kind, DashboardNotice::Kind::information);
   EXPECT_TRUE(saved.closable);
   EXPECT_EQ(saved.duration, std::chrono::milliseconds(5000));
   ASSERT_TRUE(saved.action.has_value());
@@ -122,6 +150,42 @@ TEST_F(SessionFileActionsTest, SavedFileHoldsTheBufferAsItIsWhenTheDialogCloses)
   saved.action->run();
   EXPECT_EQ(host.openedFolders, QStringList({folder.path()}));
 }
+
+struct SourceRecordCase {
+  const char* name;
+  SourceKind kind;
+  const char* type;
+  const char* portMember;  // null: no port member at all
+};
+
+class SavedSourceTest : public SessionFileActionsTest, public ::testing::WithParamInterface<SourceRecordCase> {};
+
+TEST_P(SavedSourceTest, RecordsTheSourceTypeAndOnlyASerialPort) {
+  const SourceRecordCase& test = GetParam();
+  dashboard->changeSource(test.kind);
+  dashboard->selectPort(QString("COM7"));  // a port stays selected whatever the kind
+  if (test.kind != SourceKind::serial) {
+    dashboard->changeSource(SourceKind::serial);
+    dashboard->changeSource(test.kind);
+  }
+  record(2);
+  saveTo(pathOf("flight.vorq"));
+
+  const std::string metadata = entryText(pathOf("flight.vorq"), "sessions/session-0001/metadata.json");
+  EXPECT_NE(metadata.find(std::string(R"("type": ")") + test.type + "\""), std::string::npos) << metadata;
+  if (test.portMember != nullptr) {
+    EXPECT_NE(metadata.find(test.portMember), std::string::npos) << metadata;
+  } else {
+    EXPECT_EQ(metadata.find("\"port\""), std::string::npos) << metadata;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, SavedSourceTest,
+    ::testing::Values(SourceRecordCase{"simulator", SourceKind::simulator, "simulator", nullptr},
+                      SourceRecordCase{"wifi", SourceKind::wifi, "wifi_udp", nullptr},
+                      SourceRecordCase{"serial", SourceKind::serial, "serial", R"("port": "COM7")"}),
+    [](const ::testing::TestParamInfo<SourceRecordCase>& testInfo) { return testInfo.param.name; });
 
 TEST_F(SessionFileActionsTest, FolderThatCannotBeShownGivesANotice) {
   host.folderError = "No such file or directory";
@@ -135,7 +199,7 @@ TEST_F(SessionFileActionsTest, ASaveThatCannotWriteSaysSoAndKeepsTheSession) {
   saveTo(pathOf("missing-folder/flight.vorq"));
   ASSERT_EQ(host.notices.size(), 1u);
   EXPECT_TRUE(host.notices[0].text.startsWith("No se pudo guardar la sesión Vorq: no se pudo escribir "));
-  EXPECT_EQ(host.notices[0].kind, Notice::Kind::failure);
+  EXPECT_EQ(host.notices[0].kind, DashboardNotice::Kind::failure);
   EXPECT_EQ(dashboard->sessionSamples().size(), 3u);
 
   saveTo(pathOf("flight.vorq"));
@@ -234,6 +298,22 @@ TEST_F(SessionFileActionsTest, AFailedOpenKeepsTheFileThatWasOpen) {
   ASSERT_EQ(host.notices.size(), 1u);
   EXPECT_TRUE(host.notices[0].text.startsWith("No se pudo abrir el archivo Vorq: no se pudo leer "))
       << host.notices[0].text.toStdString();
+}
+
+TEST_F(SessionFileActionsTest, OpeningAnotherFileStartsAgainAtItsFirstSession) {
+  record(3);
+  saveTo(pathOf("flight.vorq"));
+  writeWithSessions(pathOf("flight.vorq"), pathOf("three.vorq"), 3);
+  openAndWait(pathOf("three.vorq"));
+  ASSERT_EQ(dashboard->openedFile()->sessions.size(), 3u);
+  dashboard->selectSession(2);
+  EXPECT_EQ(dashboard->selectedSessionIndex(), 2);
+  dashboard->selectSession(3);  // past the end: ignored
+  EXPECT_EQ(dashboard->selectedSessionIndex(), 2);
+
+  openAndWait(pathOf("flight.vorq"));
+  EXPECT_EQ(dashboard->openedFile()->fileName, "flight.vorq");
+  EXPECT_EQ(dashboard->selectedSessionIndex(), 0);
 }
 
 TEST_F(SessionFileActionsTest, ClosingKeepsTheViewerWithNoFile) {

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "container/vorq_telemetry_exporter.h"
+#include "container/vorq_telemetry_reader.h"
 #include "dashboard/dashboard_fixture.h"
 
 namespace vorq::testing {
@@ -78,18 +80,35 @@ TEST_F(DashboardTest, RecordingBeginsWithTheFirstSampleThatLeavesSafe) {
   clock.advance(2500ms);
   source().sendSample(sampleAt(1200ms, TimerState::acceleration, 300));
   source().sendSample(sampleAt(1300ms, TimerState::safe));  // the cycle ended: still recorded
-  source().sendSample(sampleAt(700ms, TimerState::delay));  // the device clock restarted
   deliver();
 
   EXPECT_TRUE(dashboard->sessionStarted());
   EXPECT_EQ(dashboard->sessionOrigin(), std::chrono::microseconds(1200ms));
   EXPECT_EQ(dashboard->sessionStartedAtUtc(), armedAt + 2500ms);
-  ASSERT_EQ(dashboard->sessionSamples().size(), 3u);
+  ASSERT_EQ(dashboard->sessionSamples().size(), 2u);
   EXPECT_EQ(dashboard->sessionSamples()[0].elapsed, 0ms);
   EXPECT_EQ(dashboard->sessionSamples()[0].measuredRpm, 300);
   EXPECT_EQ(dashboard->sessionSamples()[1].elapsed, 100ms);
-  EXPECT_EQ(dashboard->sessionSamples()[2].elapsed, -500ms);
   EXPECT_EQ(dashboard->latestSample(), dashboard->sessionSamples().back());
+}
+
+TEST_F(DashboardTest, ADeviceClockRestartContinuesTheTimelineSoTheFileOpensAgain) {
+  startRecording(5000ms);
+  for (const auto deviceTime : {5100ms, 5200ms, 100ms, 200ms, 300ms}) {  // rebooted after 5200
+    source().sendSample(sampleAt(deviceTime, TimerState::acceleration));
+  }
+  deliver();
+
+  std::vector<std::chrono::microseconds> times;
+  for (const TelemetrySample& sample : dashboard->sessionSamples()) {
+    times.push_back(sample.elapsed);
+  }
+  const std::vector<std::chrono::microseconds> expected{0ms, 100ms, 200ms, 200ms, 300ms, 400ms};
+  EXPECT_EQ(times, expected);
+
+  const std::vector<std::uint8_t> bytes = VorqTelemetryExporter::encode(
+      std::nullopt, std::nullopt, dashboard->sessionSamples(), std::nullopt, "simulator", clock.utc);
+  EXPECT_EQ(VorqTelemetryReader::decode(bytes, "reboot.vorq").sessions.at(0).samples.size(), 6u);
 }
 
 struct StartPreconditionCase {
@@ -255,7 +274,7 @@ TEST_F(DashboardTest, SourceErrorsBecomeNoticesAndRecordingGoesOn) {
   deliver();
   ASSERT_EQ(host.notices.size(), 1u);
   EXPECT_EQ(host.notices[0].text, "Error de telemetría: Puerto desconectado");
-  EXPECT_EQ(host.notices[0].kind, Notice::Kind::failure);
+  EXPECT_EQ(host.notices[0].kind, DashboardNotice::Kind::failure);
   EXPECT_EQ(dashboard->sessionSamples().size(), 2u);
 }
 

@@ -128,7 +128,7 @@ TEST_F(DashboardTest, AFailingSerialStartIsShownAndLeavesTheDataCleared) {
   EXPECT_TRUE(dashboard->sessionSamples().empty());
   ASSERT_EQ(host.notices.size(), 1u);
   EXPECT_EQ(host.notices[0].text, "No se pudo abrir el puerto: No se pudo abrir COM7: Acceso denegado., errno = 5");
-  EXPECT_EQ(host.notices[0].kind, Notice::Kind::failure);
+  EXPECT_EQ(host.notices[0].kind, DashboardNotice::Kind::failure);
 }
 
 }  // namespace
