@@ -16,8 +16,8 @@ WindowDashboardHost::WindowDashboardHost(QWidget* window) : _window(window), _no
   _notices->setObjectName(QStringLiteral("notice-area"));
 }
 
-void WindowDashboardHost::showNotice(const Notice& notice) {
-  NoticeContent content{.text = notice.text, .closable = notice.closable};
+void WindowDashboardHost::showNotice(const DashboardNotice& notice) {
+  Notice content{.text = notice.text, .closable = notice.closable};
   if (notice.action) {
     content.actionText = notice.action->label;
     content.action = notice.action->run;
@@ -26,11 +26,11 @@ void WindowDashboardHost::showNotice(const Notice& notice) {
   _notices->showNotice(std::move(content));
 }
 
-void WindowDashboardHost::askQuestion(const Question& question, std::function<void(bool accepted)> answer) {
-  const QuestionContent content{.title = question.title,
-                                .text = question.text,
-                                .plainButtonText = question.declineLabel,
-                                .filledButtonText = question.acceptLabel};
+void WindowDashboardHost::askQuestion(const DashboardQuestion& question, std::function<void(bool accepted)> answer) {
+  const Question content{.title = question.title,
+                         .text = question.text,
+                         .plainButtonText = question.declineLabel,
+                         .filledButtonText = question.acceptLabel};
   ModalQuestion::ask(_window, content, [answer = std::move(answer)](QuestionAnswer given) {
     // Closing the dialog without choosing counts as the plain answer.
     answer(given == QuestionAnswer::filled);

@@ -19,8 +19,8 @@ class WindowDashboardHost final : public DashboardHost {
   // `window` parents the dialogs and holds the notice area; it must outlive the host.
   explicit WindowDashboardHost(QWidget* window);
 
-  void showNotice(const Notice& notice) override;
-  void askQuestion(const Question& question, std::function<void(bool accepted)> answer) override;
+  void showNotice(const DashboardNotice& notice) override;
+  void askQuestion(const DashboardQuestion& question, std::function<void(bool accepted)> answer) override;
   void chooseSavePath(const QString& suggestedName, const FileTypeFilter& filter,
                       std::function<void(std::optional<QString> path)> chosen) override;
   void chooseOpenPath(const FileTypeFilter& filter, std::function<void(std::optional<QString> path)> chosen) override;

@@ -264,7 +264,7 @@ TEST_F(WindowDashboardHostTest, SaveDialogSuggestsTheNameAndReturnsTheChosenPath
 TEST_F(WindowDashboardHostTest, NoticeCarriesItsActionCloseButtonAndDuration) {
   int opened = 0;
   host.showNotice({.text = QStringLiteral("Sesión Vorq guardada correctamente"),
-                   .action = Notice::Action{QStringLiteral("Abrir carpeta"), [&opened] { ++opened; }},
+                   .action = DashboardNotice::Action{QStringLiteral("Abrir carpeta"), [&opened] { ++opened; }},
                    .closable = true,
                    .duration = 5000ms});
   EXPECT_EQ(host.noticeArea()->currentText(), QStringLiteral("Sesión Vorq guardada correctamente"));
