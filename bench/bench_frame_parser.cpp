@@ -72,5 +72,3 @@ void crcOnlyFloor(benchmark::State& state) {
 BENCHMARK(crcOnlyFloor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -16,11 +16,15 @@ function(vorq_add_layer name)
   target_link_libraries(${name} PUBLIC ${LAYER_DEPENDS})
 endfunction()
 
-# One test executable per layer, built from every *_test.cpp in the folder.
+# One test executable per layer, built from every *_test.cpp in the folder. Subfolders named in
+# EXCLUDE hold code the layer builds on its own (a test-double library, say).
 function(vorq_add_layer_tests name)
-  cmake_parse_arguments(TESTS "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(TESTS "" "" "DEPENDS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp"
        "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  foreach(folder IN LISTS TESTS_EXCLUDE)
+    list(FILTER test_sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${folder}/")
+  endforeach()
   if(NOT test_sources)
     return()
   endif()

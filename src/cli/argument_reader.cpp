@@ -12,7 +12,7 @@ std::optional<std::string> ArgumentReader::option(std::string_view name) {
   for (auto it = _arguments.begin(); it != _arguments.end(); ++it) {
     if (*it == name) {
       if (std::next(it) == _arguments.end()) {
-        fail("falta el valor de " + std::string(name));
+        _fail("falta el valor de " + std::string(name));
         _arguments.erase(it);
         return std::nullopt;
       }
@@ -42,7 +42,7 @@ long long ArgumentReader::integerOption(std::string_view name, long long fallbac
   long long value = 0;
   const auto result = std::from_chars(text->data(), text->data() + text->size(), value);
   if (result.ec != std::errc{} || result.ptr != text->data() + text->size()) {
-    fail(std::string(name) + " debe ser un número entero: " + *text);
+    _fail(std::string(name) + " debe ser un número entero: " + *text);
     return fallback;
   }
   return value;
@@ -56,7 +56,7 @@ double ArgumentReader::realOption(std::string_view name, double fallback) {
   char* end = nullptr;
   const double value = std::strtod(text->c_str(), &end);
   if (text->empty() || end != text->c_str() + text->size()) {
-    fail(std::string(name) + " debe ser un número: " + *text);
+    _fail(std::string(name) + " debe ser un número: " + *text);
     return fallback;
   }
   return value;
@@ -90,7 +90,7 @@ std::string ArgumentReader::positional(std::string fallback) {
 
 bool ArgumentReader::finish(std::string_view usage) {
   if (!_problem && !_arguments.empty()) {
-    fail("argumento no reconocido: " + _arguments.front());
+    _fail("argumento no reconocido: " + _arguments.front());
   }
   if (_problem) {
     std::cerr << *_problem << "\nUso: " << usage << "\n";
@@ -99,7 +99,7 @@ bool ArgumentReader::finish(std::string_view usage) {
   return true;
 }
 
-void ArgumentReader::fail(std::string message) {
+void ArgumentReader::_fail(std::string message) {
   if (!_problem) {
     _problem = std::move(message);
   }

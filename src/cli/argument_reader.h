@@ -31,7 +31,7 @@ class ArgumentReader {
   bool finish(std::string_view usage);
 
  private:
-  void fail(std::string message);
+  void _fail(std::string message);
 
   Arguments _arguments;
   std::optional<std::string> _problem;

@@ -9,5 +9,7 @@ using Arguments = std::vector<std::string>;
 
 // Each command takes the arguments after its name and returns the process exit code.
 int runFrames(const Arguments& arguments);
+int runPorts(const Arguments& arguments);
+int runListen(const Arguments& arguments);
 
 }  // namespace vorq::cli

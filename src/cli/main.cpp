@@ -13,6 +13,8 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"frames", vorq::cli::runFrames, "decodifica un volcado del enlace y muestra un JSON por paquete"},
+    {"ports", vorq::cli::runPorts, "lista los puertos serie disponibles, uno por línea"},
+    {"listen", vorq::cli::runListen, "escucha una fuente de telemetría y muestra un JSON por evento"},
 };
 
 void printUsage(std::ostream& out) {

@@ -16,33 +16,33 @@ class ObjectWriter {
   }
 
   ObjectWriter& integer(std::string_view key, std::int64_t value) {
-    json::appendInteger(member(key), value);
+    json::appendInteger(_member(key), value);
     return *this;
   }
   ObjectWriter& real(std::string_view key, double value) {
-    json::appendReal(member(key), value);
+    json::appendReal(_member(key), value);
     return *this;
   }
   ObjectWriter& boolean(std::string_view key, bool value) {
-    member(key) += value ? "true" : "false";
+    _member(key) += value ? "true" : "false";
     return *this;
   }
   ObjectWriter& text(std::string_view key, std::string_view value) {
-    json::appendString(member(key), value);
+    json::appendString(_member(key), value);
     return *this;
   }
   ObjectWriter& optionalInteger(std::string_view key, const std::optional<std::int64_t>& value) {
     if (value) {
       return integer(key, *value);
     }
-    member(key) += "null";
+    _member(key) += "null";
     return *this;
   }
 
   std::string finish() { return std::move(_text) + "}"; }
 
  private:
-  std::string& member(std::string_view key) {
+  std::string& _member(std::string_view key) {
     _text.push_back(',');
     json::appendString(_text, key);
     _text.push_back(':');

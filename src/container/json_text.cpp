@@ -59,9 +59,10 @@ void appendReal(std::string& out, double value) {
     out.append(static_cast<std::size_t>(exponent + 1 - digitCount), '0');
     out += ".0";
   } else {
-    out.append(digits, 0, static_cast<std::size_t>(exponent + 1));
+    const std::size_t integerDigits = static_cast<std::size_t>(exponent) + 1;
+    out.append(digits, 0, integerDigits);
     out.push_back('.');
-    out.append(digits, static_cast<std::size_t>(exponent + 1));
+    out.append(digits, integerDigits);
   }
 }
 

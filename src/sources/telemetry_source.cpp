@@ -64,4 +64,16 @@ void TelemetrySource::publishOptical(const OpticalTelemetry& optical) {
   }
 }
 
+void TelemetrySource::publishPacket(const TelemetryPacket& packet) {
+  struct Publisher {
+    TelemetrySource& source;
+    void operator()(const SamplePacket& p) const { source.publishSample(p.sample); }
+    void operator()(const IdentityPacket& p) const { source.publishIdentity(p.identity); }
+    void operator()(const ConfigurationPacket& p) const { source.publishConfiguration(p.configuration); }
+    void operator()(const GovernorPacket& p) const { source.publishGovernor(p.governor); }
+    void operator()(const OpticalPacket& p) const { source.publishOptical(p.optical); }
+  };
+  std::visit(Publisher{*this}, packet);
+}
+
 }  // namespace vorq

@@ -8,6 +8,7 @@
 #include "telemetry/flight_configuration.h"
 #include "telemetry/governor_telemetry.h"
 #include "telemetry/optical_telemetry.h"
+#include "telemetry/telemetry_packet.h"
 #include "telemetry/telemetry_sample.h"
 
 Q_DECLARE_METATYPE(vorq::TelemetrySample)
@@ -65,6 +66,8 @@ class TelemetrySource : public QObject {
   void publishConfiguration(const FlightConfiguration& configuration);
   void publishGovernor(const GovernorTelemetry& governor);
   void publishOptical(const OpticalTelemetry& optical);
+  // A decoded link packet goes out on the stream of the record it holds.
+  void publishPacket(const TelemetryPacket& packet);
 
  private:
   bool _disposed = false;

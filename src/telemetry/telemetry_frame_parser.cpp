@@ -73,10 +73,10 @@ void TelemetryFrameParser::add(std::span<const std::uint8_t> bytes, std::vector<
     packets.push_back(decodeFrame(std::span<const std::uint8_t, frame::kSize>(data + _offset, frame::kSize)));
     _offset += frame::kSize;
   }
-  compact();
+  _compact();
 }
 
-void TelemetryFrameParser::compact() {
+void TelemetryFrameParser::_compact() {
   if (_offset == _buffer.size()) {
     _buffer.clear();
     _offset = 0;

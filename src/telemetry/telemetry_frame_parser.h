@@ -28,7 +28,7 @@ class TelemetryFrameParser {
   [[nodiscard]] std::span<const std::uint8_t> pendingBytes() const;
 
  private:
-  void compact();
+  void _compact();
 
   // Consumed by moving _offset forward; the consumed prefix is dropped only when it dominates
   // the vector, so a large chunk costs linear time.

@@ -1,0 +1,68 @@
+#include "chart/rpm_chart_canvas.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace vorq {
+
+RpmChartCanvas::RpmChartCanvas(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("rpm-chart-hover-region"));
+  setMouseTracking(true);
+  setCursor(Qt::CrossCursor);
+}
+
+void RpmChartCanvas::setSamples(std::span<const TelemetrySample> samples) {
+  _painter.setSamples(samples);
+  update();
+}
+
+void RpmChartCanvas::setCurveVisibility(RpmCurveVisibility curves) {
+  if (curves == _painter.curveVisibility()) {
+    return;
+  }
+  _painter.setCurveVisibility(curves);
+  update();
+}
+
+QRectF RpmChartCanvas::_readOutBounds() {
+  if (!_hoverPosition) {
+    return {};
+  }
+  const std::optional<RpmChartReadOut> readOut = _painter.readOutAt(size(), *_hoverPosition);
+  return readOut ? readOut->paintedBounds() : QRectF();
+}
+
+void RpmChartCanvas::_setHoverPosition(std::optional<QPointF> position) {
+  if (position == _hoverPosition) {
+    return;
+  }
+  // Only the read-out moves: repaint where it was and where it goes, over the kept layer.
+  const QRectF before = _readOutBounds();
+  _hoverPosition = position;
+  const QRectF changed = before | _readOutBounds();
+  if (!changed.isEmpty()) {
+    update(changed.toAlignedRect());
+  }
+}
+
+void RpmChartCanvas::mouseMoveEvent(QMouseEvent* event) {
+  _setHoverPosition(event->position());
+  QWidget::mouseMoveEvent(event);
+}
+
+void RpmChartCanvas::leaveEvent(QEvent* event) {
+  _setHoverPosition(std::nullopt);
+  QWidget::leaveEvent(event);
+}
+
+void RpmChartCanvas::paintEvent(QPaintEvent* event) {
+  QRectF visible = visibleRegion().boundingRect();
+  if (visible.isEmpty()) {
+    visible = rect();
+  }
+  QPainter painter(this);
+  _painter.paint(painter, size(), _hoverPosition, visible, event->rect());
+}
+
+}  // namespace vorq

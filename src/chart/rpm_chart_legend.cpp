@@ -1,0 +1,45 @@
+#include "chart/rpm_chart_legend.h"
+
+#include "chart/centered_flow_layout.h"
+
+namespace vorq {
+
+namespace {
+
+constexpr int kItemSpacing = 22;
+constexpr int kLineSpacing = 6;
+
+QString legendKey(RpmCurve curve) {
+  switch (curve) {
+    case RpmCurve::target: return QStringLiteral("rpm-legend-target");
+    case RpmCurve::measured: return QStringLiteral("rpm-legend-measured");
+    case RpmCurve::optical: return QStringLiteral("rpm-legend-optical");
+  }
+  return {};
+}
+
+}  // namespace
+
+RpmChartLegend::RpmChartLegend(QWidget* parent) : QWidget(parent) {
+  auto* layout = new CenteredFlowLayout(kItemSpacing, kLineSpacing, this);
+  for (const RpmCurve curve : kRpmCurves) {
+    auto* item = new ChartLegendItem(rpmCurveColor(curve), rpmCurveLegendLabel(curve), this);
+    item->setObjectName(legendKey(curve));
+    layout->addWidget(item);
+    _items[static_cast<std::size_t>(curve)] = item;
+  }
+  connect(item(RpmCurve::target), &QAbstractButton::clicked, this, &RpmChartLegend::toggleTarget);
+  connect(item(RpmCurve::measured), &QAbstractButton::clicked, this, &RpmChartLegend::toggleMeasured);
+  connect(item(RpmCurve::optical), &QAbstractButton::clicked, this, &RpmChartLegend::toggleOptical);
+  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
+}
+
+void RpmChartLegend::setCurveVisibility(RpmCurveVisibility curves) {
+  for (const RpmCurve curve : kRpmCurves) {
+    item(curve)->setCurveVisible(curves.shows(curve));
+  }
+}
+
+}  // namespace vorq

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include <QImage>
+#include <QPainter>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+
+#include "chart/chart_sample_window.h"
+#include "chart/chart_text_metrics.h"
+#include "chart/rpm_chart_geometry.h"
+#include "chart/rpm_chart_read_out.h"
+#include "chart/rpm_curve.h"
+#include "chart/rpm_curve_reduction.h"
+#include "telemetry/telemetry_sample.h"
+
+namespace vorq {
+
+// Paints frames of the RPM chart: grid, axis labels, curves and, under the pointer, the
+// read-out. Every frame follows from the samples alone, but two things are kept between
+// frames, each keyed by everything it is made from:
+//  - the geometry and the reduced curves (sample list, its count, canvas size, pixel ratio,
+//    shown curves), so scrolling a zoomed chart never scans the samples again;
+//  - the image of grid, labels and curves over the visible part of the canvas (the same plus
+//    that part), so a pointer move over a whole flight costs one image copy and the read-out.
+class RpmChartPainter {
+ public:
+  RpmChartPainter() = default;
+
+  // The caller keeps the list alive and unchanged until it calls setSamples again; each call
+  // counts as new data, even for the same list.
+  void setSamples(std::span<const TelemetrySample> samples);
+  void setCurveVisibility(RpmCurveVisibility curves);
+  [[nodiscard]] RpmCurveVisibility curveVisibility() const { return _curves; }
+
+  // Paints the frame of a canvas of `canvasSize` logical pixels whose top-left corner is at
+  // the painter's origin. `visible` is the part of the canvas on screen (all of it when
+  // empty) and `exposed` the part that needs painting now (all that is visible when empty).
+  void paint(QPainter& painter, QSizeF canvasSize, std::optional<QPointF> pointer, QRectF visible = {},
+             QRectF exposed = {});
+
+  // What the pointer would show on that canvas, without painting.
+  [[nodiscard]] std::optional<RpmChartReadOut> readOutAt(QSizeF canvasSize, QPointF pointer);
+  [[nodiscard]] const RpmChartGeometry& geometryFor(QSizeF canvasSize);
+
+ private:
+  struct CurvesKey {
+    const TelemetrySample* data = nullptr;
+    std::size_t count = 0;
+    std::uint64_t revision = 0;
+    QSizeF canvasSize;
+    double devicePixelRatio = 1.0;
+    RpmCurveVisibility curves;
+
+    friend bool operator==(const CurvesKey&, const CurvesKey&) = default;
+  };
+  struct LayerKey {
+    CurvesKey curves;
+    QRectF visible;
+
+    friend bool operator==(const LayerKey&, const LayerKey&) = default;
+  };
+
+  [[nodiscard]] CurvesKey _curvesKey(QSizeF canvasSize, double devicePixelRatio) const;
+  const ChartSampleWindow& _sampleWindow();
+  void _ensureLayer(QSizeF canvasSize, double devicePixelRatio, QRectF visible);
+
+  std::span<const TelemetrySample> _samples;
+  std::uint64_t _revision = 0;
+  RpmCurveVisibility _curves;
+  FontChartTextMetrics _metrics;
+  // Depends on the samples only, so hiding a curve or resizing does not scan them again.
+  std::optional<ChartSampleWindow> _window;
+  std::optional<CurvesKey> _geometryKey;
+  RpmChartGeometry _geometry;
+  std::optional<CurvesKey> _reducedKey;
+  std::vector<RpmCurvePath> _reduced;
+  std::optional<LayerKey> _layerKey;
+  QImage _layer;
+};
+
+}  // namespace vorq

@@ -1,0 +1,22 @@
+#include <iostream>
+
+#include "cli/argument_reader.h"
+#include "cli/commands.h"
+#include "sources/serial_telemetry_source.h"
+
+namespace vorq::cli {
+
+// The serial ports the station would offer, one per line, in the order it offers them.
+int runPorts(const Arguments& arguments) {
+  ArgumentReader reader(arguments);
+  if (!reader.finish("vorq ports")) {
+    return 2;
+  }
+  for (const QString& name : SerialTelemetrySource::availablePorts()) {
+    std::cout << name.toStdString() << "\n";
+  }
+  std::cout.flush();
+  return std::cout ? 0 : 1;
+}
+
+}  // namespace vorq::cli

@@ -1,0 +1,447 @@
+#include "container/json_parser.h"
+
+#include <simdjson.h>
+
+#include <string>
+#include <unordered_map>
+
+namespace vorq {
+
+static_assert(kJsonPadding >= simdjson::SIMDJSON_PADDING);
+
+namespace {
+
+namespace od = simdjson::ondemand;
+
+enum class Number { integer, real, outOfRange, invalid };
+
+// The grammar of a JSON integer: -?(0|[1-9][0-9]*). Only asked about tokens the parser could not
+// hold, to tell an out-of-range integer from a malformed number.
+bool isIntegerToken(std::string_view token) {
+  while (!token.empty() &&
+         (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' || token.back() == '\r')) {
+    token.remove_suffix(1);
+  }
+  if (token.starts_with('-')) {
+    token.remove_prefix(1);
+  }
+  if (token.empty() || (token.front() == '0' && token.size() > 1)) {
+    return false;
+  }
+  for (const char c : token) {
+    if (c < '0' || c > '9') {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Reads a number without consuming it when it cannot be held: the array or object iterator
+// skips an unconsumed value by itself.
+Number readNumber(od::value& value, std::int64_t& integer, double& real) {
+  od::number_type type{};
+  if (value.get_number_type().get(type) != simdjson::SUCCESS) {
+    return Number::invalid;
+  }
+  if (type == od::number_type::floating_point_number) {
+    return value.get_double().get(real) == simdjson::SUCCESS ? Number::real : Number::invalid;
+  }
+  if (type == od::number_type::signed_integer && value.get_int64().get(integer) == simdjson::SUCCESS) {
+    return Number::integer;
+  }
+  return isIntegerToken(value.raw_json_token()) ? Number::outOfRange : Number::invalid;
+}
+
+// Walks a value to its end, checking everything in it, without keeping anything.
+bool validate(od::value& value);
+
+bool validateArray(od::array& array) {
+  for (auto element : array) {
+    od::value item;
+    if (element.get(item) != simdjson::SUCCESS || !validate(item)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool validateObject(od::object& object) {
+  for (auto field : object) {
+    std::string_view key;
+    if (field.unescaped_key().get(key) != simdjson::SUCCESS) {
+      return false;
+    }
+    od::value item;
+    if (field.value().get(item) != simdjson::SUCCESS || !validate(item)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool validate(od::value& value) {
+  od::json_type type{};
+  if (value.type().get(type) != simdjson::SUCCESS) {
+    return false;
+  }
+  switch (type) {
+    case od::json_type::array: {
+      od::array array;
+      return value.get_array().get(array) == simdjson::SUCCESS && validateArray(array);
+    }
+    case od::json_type::object: {
+      od::object object;
+      return value.get_object().get(object) == simdjson::SUCCESS && validateObject(object);
+    }
+    case od::json_type::number: {
+      std::int64_t integer = 0;
+      double real = 0.0;
+      return readNumber(value, integer, real) != Number::invalid;
+    }
+    case od::json_type::string: {
+      std::string_view text;
+      return value.get_string().get(text) == simdjson::SUCCESS;
+    }
+    case od::json_type::boolean: {
+      bool boolean = false;
+      return value.get_bool().get(boolean) == simdjson::SUCCESS;
+    }
+    case od::json_type::null: {
+      bool isNull = false;
+      return value.is_null().get(isNull) == simdjson::SUCCESS && isNull;
+    }
+  }
+  return false;
+}
+
+// Builds JsonValue trees, charging every value against a budget.
+class TreeBuilder {
+ public:
+  explicit TreeBuilder(std::size_t& budget) : _budget(budget) {}
+
+  JsonParser::Outcome build(od::value& value, JsonValue& result) {
+    if (_budget == 0) {
+      return JsonParser::Outcome::tooLarge;
+    }
+    --_budget;
+    od::json_type type{};
+    if (value.type().get(type) != simdjson::SUCCESS) {
+      return JsonParser::Outcome::invalid;
+    }
+    switch (type) {
+      case od::json_type::array: {
+        od::array array;
+        if (value.get_array().get(array) != simdjson::SUCCESS) {
+          return JsonParser::Outcome::invalid;
+        }
+        return buildArray(array, result);
+      }
+      case od::json_type::object: {
+        od::object object;
+        if (value.get_object().get(object) != simdjson::SUCCESS) {
+          return JsonParser::Outcome::invalid;
+        }
+        return buildObject(object, result);
+      }
+      case od::json_type::number: {
+        std::int64_t integer = 0;
+        double real = 0.0;
+        switch (readNumber(value, integer, real)) {
+          case Number::integer: result = JsonValue(integer); return JsonParser::Outcome::parsed;
+          case Number::real: result = JsonValue(real); return JsonParser::Outcome::parsed;
+          case Number::outOfRange:
+          case Number::invalid: return JsonParser::Outcome::invalid;
+        }
+        return JsonParser::Outcome::invalid;
+      }
+      case od::json_type::string: {
+        std::string_view text;
+        if (value.get_string().get(text) != simdjson::SUCCESS) {
+          return JsonParser::Outcome::invalid;
+        }
+        result = JsonValue(text);
+        return JsonParser::Outcome::parsed;
+      }
+      case od::json_type::boolean: {
+        bool boolean = false;
+        if (value.get_bool().get(boolean) != simdjson::SUCCESS) {
+          return JsonParser::Outcome::invalid;
+        }
+        result = JsonValue(boolean);
+        return JsonParser::Outcome::parsed;
+      }
+      case od::json_type::null: {
+        bool isNull = false;
+        if (value.is_null().get(isNull) != simdjson::SUCCESS || !isNull) {
+          return JsonParser::Outcome::invalid;
+        }
+        result = JsonValue();
+        return JsonParser::Outcome::parsed;
+      }
+    }
+    return JsonParser::Outcome::invalid;
+  }
+
+  JsonParser::Outcome buildArray(od::array& array, JsonValue& result) {
+    JsonArray elements;
+    for (auto element : array) {
+      od::value item;
+      if (element.get(item) != simdjson::SUCCESS) {
+        return JsonParser::Outcome::invalid;
+      }
+      JsonValue built;
+      if (const auto outcome = build(item, built); outcome != JsonParser::Outcome::parsed) {
+        return outcome;
+      }
+      elements.push_back(std::move(built));
+    }
+    result = JsonValue(std::move(elements));
+    return JsonParser::Outcome::parsed;
+  }
+
+  // A repeated key keeps its first position and takes the last value, as most JSON readers do.
+  JsonParser::Outcome buildObject(od::object& object, JsonValue& result) {
+    JsonObject members;
+    std::unordered_map<std::string, std::size_t> positions;
+    for (auto field : object) {
+      std::string_view key;
+      od::value item;
+      if (field.unescaped_key().get(key) != simdjson::SUCCESS || field.value().get(item) != simdjson::SUCCESS) {
+        return JsonParser::Outcome::invalid;
+      }
+      std::string ownKey(key);
+      JsonValue built;
+      if (const auto outcome = build(item, built); outcome != JsonParser::Outcome::parsed) {
+        return outcome;
+      }
+      const auto [at, inserted] = positions.try_emplace(ownKey, members.size());
+      if (inserted) {
+        members.push_back({std::move(ownKey), std::move(built)});
+      } else {
+        members[at->second].value = std::move(built);
+      }
+    }
+    result = JsonValue(std::move(members));
+    return JsonParser::Outcome::parsed;
+  }
+
+ private:
+  std::size_t& _budget;
+};
+
+void readTreeCell(const simdjson::dom::element& element, RowCell& cell) {
+  switch (element.type()) {
+    case simdjson::dom::element_type::INT64:
+      cell.kind = RowCell::Kind::integer;
+      cell.integer = element.get_int64().value_unsafe();
+      return;
+    case simdjson::dom::element_type::UINT64: cell.kind = RowCell::Kind::integerOutOfRange; return;
+    case simdjson::dom::element_type::DOUBLE:
+      cell.kind = RowCell::Kind::real;
+      cell.real = element.get_double().value_unsafe();
+      return;
+    case simdjson::dom::element_type::BOOL:
+      cell.kind = RowCell::Kind::boolean;
+      cell.boolean = element.get_bool().value_unsafe();
+      return;
+    case simdjson::dom::element_type::STRING:
+      cell.kind = RowCell::Kind::text;
+      cell.text = element.get_string().value_unsafe();
+      return;
+    case simdjson::dom::element_type::NULL_VALUE: cell.kind = RowCell::Kind::null; return;
+    case simdjson::dom::element_type::ARRAY:
+    case simdjson::dom::element_type::OBJECT: cell.kind = RowCell::Kind::structure; return;
+  }
+}
+
+void readCell(od::value& value, RowCell& cell, bool& valid) {
+  od::json_type type{};
+  if (value.type().get(type) != simdjson::SUCCESS) {
+    valid = false;
+    return;
+  }
+  switch (type) {
+    case od::json_type::number:
+      switch (readNumber(value, cell.integer, cell.real)) {
+        case Number::integer: cell.kind = RowCell::Kind::integer; return;
+        case Number::real: cell.kind = RowCell::Kind::real; return;
+        case Number::outOfRange: cell.kind = RowCell::Kind::integerOutOfRange; return;
+        case Number::invalid: valid = false; return;
+      }
+      return;
+    case od::json_type::boolean:
+      cell.kind = RowCell::Kind::boolean;
+      valid = value.get_bool().get(cell.boolean) == simdjson::SUCCESS;
+      return;
+    case od::json_type::null: {
+      bool isNull = false;
+      cell.kind = RowCell::Kind::null;
+      valid = value.is_null().get(isNull) == simdjson::SUCCESS && isNull;
+      return;
+    }
+    case od::json_type::string:
+      cell.kind = RowCell::Kind::text;
+      valid = value.get_string().get(cell.text) == simdjson::SUCCESS;
+      return;
+    case od::json_type::array:
+    case od::json_type::object:
+      cell.kind = RowCell::Kind::structure;
+      valid = validate(value);
+      return;
+  }
+  valid = false;
+}
+
+// After a complete walk, anything but the end of the input is trailing content.
+bool atEnd(od::document& document) {
+  return document.current_location().error() == simdjson::OUT_OF_BOUNDS;
+}
+
+// Longer rows go to the on-demand parser, whose buffers grow less with the input than the
+// tree parser's do.
+constexpr std::size_t kTreeRowLimit = 1 << 20;
+
+}  // namespace
+
+struct JsonParser::State {
+  // Documents, and rows the tree parser refuses or that are very long: a validating walk that
+  // can tell an out-of-range integer from malformed JSON.
+  od::parser parser;
+  // The common row, fast: simdjson picks the best instruction set at run time here.
+  simdjson::dom::parser rowParser;
+  std::size_t valueBudget = 0;
+  // A row whose top level is not an array is re-read inside brackets: whether the line is
+  // JSON at all decides its message.
+  std::string wrapped;
+};
+
+JsonParser::JsonParser(std::size_t valueBudget) : _state(std::make_unique<State>()) {
+  _state->valueBudget = valueBudget;
+}
+
+JsonParser::~JsonParser() = default;
+
+JsonParser::Outcome JsonParser::parse(std::string_view text, JsonValue& result) {
+  od::document document;
+  if (_state->parser.iterate(text.data(), text.size(), text.size() + kJsonPadding).get(document) != simdjson::SUCCESS) {
+    return Outcome::invalid;
+  }
+  od::json_type type{};
+  if (document.type().get(type) != simdjson::SUCCESS) {
+    return Outcome::invalid;
+  }
+  TreeBuilder builder(_state->valueBudget);
+  Outcome outcome = Outcome::invalid;
+  if (type == od::json_type::object) {
+    od::object object;
+    if (document.get_object().get(object) != simdjson::SUCCESS) {
+      return Outcome::invalid;
+    }
+    outcome = builder.buildObject(object, result);
+  } else if (type == od::json_type::array) {
+    od::array array;
+    if (document.get_array().get(array) != simdjson::SUCCESS) {
+      return Outcome::invalid;
+    }
+    outcome = builder.buildArray(array, result);
+  } else {
+    // The container's documents are all objects; a bare scalar is reported like any other
+    // non-object.
+    return Outcome::invalid;
+  }
+  if (outcome == Outcome::parsed && !atEnd(document)) {
+    return Outcome::invalid;
+  }
+  return outcome;
+}
+
+JsonParser::RowShape JsonParser::parseRow(std::string_view line, std::size_t keep, std::vector<RowCell>& cells,
+                                          std::size_t& elementCount) {
+  elementCount = 0;
+  if (line.size() <= kTreeRowLimit) {
+    simdjson::dom::element root;
+    if (_state->rowParser.parse(reinterpret_cast<const std::uint8_t*>(line.data()), line.size(), false).get(root) ==
+        simdjson::SUCCESS) {
+      return readTreeRow(root, keep, cells, elementCount);
+    }
+    // Refused: malformed, or holding an integer beyond 64 bits, which only the walk can tell apart.
+  }
+  return walkRow(line, keep, cells, elementCount);
+}
+
+JsonParser::RowShape JsonParser::readTreeRow(const simdjson::dom::element& root, std::size_t keep,
+                                             std::vector<RowCell>& cells, std::size_t& elementCount) {
+  simdjson::dom::array array;
+  if (root.get_array().get(array) != simdjson::SUCCESS) {
+    return RowShape::notAnArray;
+  }
+  if (cells.size() < keep) {
+    cells.resize(keep);
+  }
+  for (const simdjson::dom::element element : array) {
+    if (elementCount < keep) {
+      readTreeCell(element, cells[elementCount]);
+    }
+    ++elementCount;
+  }
+  return RowShape::array;
+}
+
+JsonParser::RowShape JsonParser::walkRow(std::string_view line, std::size_t keep, std::vector<RowCell>& cells,
+                                         std::size_t& elementCount) {
+  elementCount = 0;
+  od::document document;
+  if (_state->parser.iterate(line.data(), line.size(), line.size() + kJsonPadding).get(document) != simdjson::SUCCESS) {
+    return RowShape::invalidJson;
+  }
+  od::json_type type{};
+  if (document.type().get(type) != simdjson::SUCCESS) {
+    return RowShape::invalidJson;
+  }
+  if (type != od::json_type::array) {
+    std::string& wrapped = _state->wrapped;
+    wrapped.clear();
+    wrapped.push_back('[');
+    wrapped.append(line);
+    wrapped.push_back(']');
+    wrapped.append(kJsonPadding, ' ');
+    std::size_t count = 0;
+    std::vector<RowCell> ignored;
+    const std::string_view inner(wrapped.data(), line.size() + 2);
+    if (walkRow(inner, 0, ignored, count) == RowShape::array && count == 1) {
+      return RowShape::notAnArray;
+    }
+    return RowShape::invalidJson;
+  }
+
+  od::array array;
+  if (document.get_array().get(array) != simdjson::SUCCESS) {
+    return RowShape::invalidJson;
+  }
+  RowCell spare;
+  for (auto element : array) {
+    od::value value;
+    if (element.get(value) != simdjson::SUCCESS) {
+      return RowShape::invalidJson;
+    }
+    bool valid = true;
+    if (elementCount < keep) {
+      if (cells.size() <= elementCount) {
+        cells.resize(elementCount + 1);
+      }
+      readCell(value, cells[elementCount], valid);
+    } else {
+      readCell(value, spare, valid);
+    }
+    if (!valid) {
+      return RowShape::invalidJson;
+    }
+    ++elementCount;
+  }
+  if (!atEnd(document)) {
+    return RowShape::invalidJson;
+  }
+  return RowShape::array;
+}
+
+}  // namespace vorq

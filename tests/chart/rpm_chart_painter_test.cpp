@@ -1,0 +1,131 @@
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <QImage>
+#include <QPainter>
+
+#include "chart/rpm_chart_painter.h"
+#include "chart_test_support.h"
+
+namespace vorq {
+namespace {
+
+using testing::chartSample;
+
+QImage paintFrame(RpmChartPainter& painter, QSize size, std::optional<QPointF> pointer = std::nullopt) {
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter canvas(&image);
+  painter.paint(canvas, QSizeF(size), pointer);
+  return image;
+}
+
+bool sameColor(QRgb pixel, const QColor& color) {
+  return qAlpha(pixel) == 255 && qRed(pixel) == color.red() && qGreen(pixel) == color.green() &&
+         qBlue(pixel) == color.blue();
+}
+
+// 1 s of samples on an 800 x 300 canvas; every curve at 7 000 RPM of the 12 000 axis, so the
+// curves cover pixel row 117 (y = 270 - 262 * 7 / 12).
+class RpmChartPainterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    _samples = testing::flatSamples(50, 0, 1'000, 7'000);
+    _painter.setSamples(_samples);
+  }
+
+  std::vector<TelemetrySample> _samples;
+  RpmChartPainter _painter;
+};
+
+TEST_F(RpmChartPainterTest, LaterCurvesAreDrawnOverEarlierOnes) {
+  const QImage all = paintFrame(_painter, QSize(800, 300));
+  EXPECT_TRUE(sameColor(all.pixel(400, 117), rpmCurveColor(RpmCurve::optical)));
+
+  _painter.setCurveVisibility({true, true, false});
+  EXPECT_TRUE(sameColor(paintFrame(_painter, QSize(800, 300)).pixel(400, 117), rpmCurveColor(RpmCurve::measured)));
+  _painter.setCurveVisibility({true, false, false});
+  EXPECT_TRUE(sameColor(paintFrame(_painter, QSize(800, 300)).pixel(400, 117), rpmCurveColor(RpmCurve::target)));
+  _painter.setCurveVisibility({false, false, false});
+  EXPECT_EQ(qAlpha(paintFrame(_painter, QSize(800, 300)).pixel(400, 117)), 0);
+}
+
+TEST_F(RpmChartPainterTest, CurvesAreClippedToThePlot) {
+  // Negative values would run below the time axis (y 270).
+  _samples = testing::flatSamples(50, 0, 1'000, -3'000);
+  _painter.setSamples(_samples);
+  const QImage image = paintFrame(_painter, QSize(800, 300));
+  for (int y = 272; y < 300; ++y) {
+    EXPECT_FALSE(sameColor(image.pixel(400, y), rpmCurveColor(RpmCurve::optical))) << y;
+  }
+}
+
+TEST_F(RpmChartPainterTest, NewDataWithTheSameListIsDrawnAfresh) {
+  const QImage before = paintFrame(_painter, QSize(800, 300));
+  for (TelemetrySample& sample : _samples) {
+    sample.opticalFilteredRpm = 3'000;
+  }
+  // Same list, same count: only the new setSamples call tells the _painter.
+  _painter.setSamples(_samples);
+  const QImage after = paintFrame(_painter, QSize(800, 300));
+  EXPECT_NE(before, after);
+  // 3 000 RPM: y = 204.5, row 204.
+  EXPECT_TRUE(sameColor(after.pixel(400, 204), rpmCurveColor(RpmCurve::optical)));
+}
+
+TEST_F(RpmChartPainterTest, PointerFramesMatchAFreshPainterAndLeaveTheLayerUntouched) {
+  const QImage plain = paintFrame(_painter, QSize(800, 300));
+  const QImage hovered = paintFrame(_painter, QSize(800, 300), QPointF(300, 120));
+  EXPECT_NE(plain, hovered);
+
+  RpmChartPainter fresh;
+  fresh.setSamples(_samples);
+  EXPECT_EQ(paintFrame(fresh, QSize(800, 300), QPointF(300, 120)), hovered);
+  // Moving the pointer away again gives back the plain frame.
+  EXPECT_EQ(paintFrame(_painter, QSize(800, 300)), plain);
+}
+
+TEST_F(RpmChartPainterTest, VisiblePartOfAWideCanvasMatchesThatPartOfTheWholeFrame) {
+  std::vector<TelemetrySample> wavy;
+  wavy.reserve(5'000);
+  for (std::int64_t i = 0; i < 5'000; ++i) {
+    wavy.push_back(chartSample(i * 20, 10'500, 8'000 + (i * 7919) % 3'000, 6'000 + (i * 104'729) % 4'000));
+  }
+  _painter.setSamples(wavy);
+  const QImage whole = paintFrame(_painter, QSize(2'400, 300));
+
+  QImage part(QSize(1'000, 300), QImage::Format_ARGB32_Premultiplied);
+  part.fill(Qt::transparent);
+  {
+    QPainter canvas(&part);
+    canvas.translate(-900, 0);
+    _painter.paint(canvas, QSizeF(2'400, 300), QPointF(1'300, 150), QRectF(900, 0, 1'000, 300));
+  }
+  const QImage wholeWithPointer = paintFrame(_painter, QSize(2'400, 300), QPointF(1'300, 150));
+  EXPECT_NE(whole, wholeWithPointer);
+  EXPECT_EQ(part, wholeWithPointer.copy(900, 0, 1'000, 300));
+}
+
+TEST_F(RpmChartPainterTest, EmptyListShowsTheAxesAndNoReadOut) {
+  _samples.clear();
+  _painter.setSamples(_samples);
+  const QImage plain = paintFrame(_painter, QSize(800, 300));
+  EXPECT_GT(qAlpha(plain.pixel(58, 140)), 0);  // the left axis
+  EXPECT_EQ(paintFrame(_painter, QSize(800, 300), QPointF(400, 150)), plain);
+}
+
+TEST_F(RpmChartPainterTest, CanvasTooSmallForAPlotPaintsNothing) {
+  for (const QSize size : {QSize(68, 300), QSize(800, 38), QSize(1, 1)}) {
+    const QImage image = paintFrame(_painter, size, QPointF(10, 10));
+    QImage blank(size, QImage::Format_ARGB32_Premultiplied);
+    blank.fill(Qt::transparent);
+    EXPECT_EQ(image, blank) << size.width() << "x" << size.height();
+  }
+  RpmChartPainter unused;
+  QImage empty(QSize(10, 10), QImage::Format_ARGB32_Premultiplied);
+  QPainter canvas(&empty);
+  unused.paint(canvas, QSizeF(0, 0), QPointF(1, 1));
+}
+
+}  // namespace
+}  // namespace vorq

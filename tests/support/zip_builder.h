@@ -1,0 +1,144 @@
+#pragma once
+
+// Builds ZIP archives entry by entry with every knob a damaged or foreign file may turn:
+// stored or deflated data, directory entries, any name, sizes and CRC-32 that lie. Test,
+// benchmark and fuzz code only.
+
+#include <libdeflate.h>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorq::testing {
+
+class ZipBuilder {
+ public:
+  struct Options {
+    bool deflate = true;
+    // Values written into the headers instead of the true ones.
+    std::optional<std::uint32_t> claimedSize;
+    std::optional<std::uint32_t> claimedCrc;
+  };
+
+  // Raw DEFLATE data of the content, at the fastest level.
+  static std::vector<std::uint8_t> deflate(std::string_view content) {
+    std::vector<std::uint8_t> data;
+    libdeflate_compressor* compressor = libdeflate_alloc_compressor(1);
+    data.resize(libdeflate_deflate_compress_bound(compressor, content.size()));
+    data.resize(libdeflate_deflate_compress(compressor, content.data(), content.size(), data.data(), data.size()));
+    libdeflate_free_compressor(compressor);
+    return data;
+  }
+
+  static std::uint32_t crc32(std::string_view content) { return libdeflate_crc32(0, content.data(), content.size()); }
+
+  ZipBuilder& add(std::string_view name, std::string_view content, Options options) {
+    std::vector<std::uint8_t> data =
+        options.deflate ? deflate(content) : std::vector<std::uint8_t>(content.begin(), content.end());
+    return addPrepared(name, data, options.deflate, options.claimedCrc.value_or(crc32(content)),
+                       options.claimedSize.value_or(static_cast<std::uint32_t>(content.size())));
+  }
+
+  // An entry whose data is already compressed (or stored), with the header values given.
+  ZipBuilder& addPrepared(std::string_view name, std::span<const std::uint8_t> data, bool deflated, std::uint32_t crc,
+                          std::uint32_t size) {
+    Entry entry{
+        .name = std::string(name),
+        .method = static_cast<std::uint16_t>(deflated ? 8 : 0),
+        .crc = crc,
+        .compressedSize = static_cast<std::uint32_t>(data.size()),
+        .size = size,
+        .offset = static_cast<std::uint32_t>(_archive.size()),
+    };
+    put32(0x04034b50);
+    put16(20);
+    put16(1 << 11);
+    put16(entry.method);
+    put16(0);
+    put16((44 << 9) | (1 << 5) | 1);
+    put32(entry.crc);
+    put32(entry.compressedSize);
+    put32(entry.size);
+    put16(static_cast<std::uint16_t>(entry.name.size()));
+    put16(0);
+    _archive.insert(_archive.end(), entry.name.begin(), entry.name.end());
+    _archive.insert(_archive.end(), data.begin(), data.end());
+    _entries.push_back(std::move(entry));
+    return *this;
+  }
+
+  ZipBuilder& add(std::string_view name, std::string_view content) { return add(name, content, Options{}); }
+
+  ZipBuilder& addStored(std::string_view name, std::string_view content) {
+    Options options;
+    options.deflate = false;
+    return add(name, content, options);
+  }
+
+  ZipBuilder& addDirectory(std::string_view name) { return addStored(name, ""); }
+
+  std::vector<std::uint8_t> build() {
+    std::vector<std::uint8_t> archive = _archive;
+    std::swap(archive, _archive);
+    const auto directoryOffset = static_cast<std::uint32_t>(_archive.size());
+    for (const Entry& entry : _entries) {
+      put32(0x02014b50);
+      put16((3 << 8) | 20);
+      put16(20);
+      put16(1 << 11);
+      put16(entry.method);
+      put16(0);
+      put16((44 << 9) | (1 << 5) | 1);
+      put32(entry.crc);
+      put32(entry.compressedSize);
+      put32(entry.size);
+      put16(static_cast<std::uint16_t>(entry.name.size()));
+      put16(0);
+      put16(0);
+      put16(0);
+      put16(0);
+      put32(0644U << 16);
+      put32(entry.offset);
+      _archive.insert(_archive.end(), entry.name.begin(), entry.name.end());
+    }
+    const auto directorySize = static_cast<std::uint32_t>(_archive.size() - directoryOffset);
+    put32(0x06054b50);
+    put16(0);
+    put16(0);
+    put16(static_cast<std::uint16_t>(_entries.size()));
+    put16(static_cast<std::uint16_t>(_entries.size()));
+    put32(directorySize);
+    put32(directoryOffset);
+    put16(0);
+    std::swap(archive, _archive);
+    return archive;
+  }
+
+ private:
+  struct Entry {
+    std::string name;
+    std::uint16_t method;
+    std::uint32_t crc;
+    std::uint32_t compressedSize;
+    std::uint32_t size;
+    std::uint32_t offset;
+  };
+
+  void put16(std::uint32_t value) {
+    _archive.push_back(static_cast<std::uint8_t>(value));
+    _archive.push_back(static_cast<std::uint8_t>(value >> 8));
+  }
+  void put32(std::uint32_t value) {
+    put16(value & 0xFFFFU);
+    put16(value >> 16);
+  }
+
+  std::vector<std::uint8_t> _archive;
+  std::vector<Entry> _entries;
+};
+
+}  // namespace vorq::testing
