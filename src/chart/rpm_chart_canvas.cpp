@@ -57,10 +57,10 @@ void RpmChartCanvas::leaveEvent(QEvent* event) {
 }
 
 void RpmChartCanvas::paintEvent(QPaintEvent* event) {
-  QRectF visible = visibleRegion().boundingRect();
-  if (visible.isEmpty()) {
-    visible = rect();
-  }
+  // The kept layer covers the columns on screen at full height: scrolling sideways through a
+  // zoomed chart redraws it, scrolling a page that holds the chart does not.
+  const QRect onScreen = visibleRegion().boundingRect();
+  const QRectF visible = onScreen.isEmpty() ? QRectF(rect()) : QRectF(onScreen.left(), 0, onScreen.width(), height());
   QPainter painter(this);
   _painter.paint(painter, size(), _hoverPosition, visible, event->rect());
 }

@@ -11,5 +11,6 @@ using Arguments = std::vector<std::string>;
 int runFrames(const Arguments& arguments);
 int runPorts(const Arguments& arguments);
 int runListen(const Arguments& arguments);
+int runPlot(const Arguments& arguments);
 
 }  // namespace vorq::cli

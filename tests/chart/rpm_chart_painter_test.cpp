@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "chart/rpm_chart_drawing.h"
 #include "chart/rpm_chart_painter.h"
 #include "chart_test_support.h"
 
@@ -104,6 +105,32 @@ TEST_F(RpmChartPainterTest, VisiblePartOfAWideCanvasMatchesThatPartOfTheWholeFra
   const QImage wholeWithPointer = paintFrame(_painter, QSize(2'400, 300), QPointF(1'300, 150));
   EXPECT_NE(whole, wholeWithPointer);
   EXPECT_EQ(part, wholeWithPointer.copy(900, 0, 1'000, 300));
+}
+
+TEST_F(RpmChartPainterTest, ReadOutPaintsOnlyInsideItsBoundsSoPointerMovesCanRepaintJustThere) {
+  // The canvas repaints only where the read-out was and where it goes.
+  for (const QPointF pointer : {QPointF(60, 10), QPointF(400, 150), QPointF(795, 299), QPointF(-20, 400)}) {
+    SCOPED_TRACE(pointer.x());
+    const std::optional<RpmChartReadOut> readOut = _painter.readOutAt(QSizeF(800, 300), pointer);
+    ASSERT_TRUE(readOut);
+    QImage image(QSize(800, 300), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+      QPainter canvas(&image);
+      drawRpmChartReadOut(canvas, *readOut);
+    }
+    const QRect bounds = readOut->paintedBounds().toAlignedRect();
+    int painted = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        if (qAlpha(image.pixel(x, y)) != 0) {
+          ++painted;
+          ASSERT_TRUE(bounds.contains(x, y)) << x << "," << y;
+        }
+      }
+    }
+    EXPECT_GT(painted, 0);
+  }
 }
 
 TEST_F(RpmChartPainterTest, EmptyListShowsTheAxesAndNoReadOut) {

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -101,6 +102,22 @@ TEST_F(ScrollableRpmChartTest, ZoomButtonsStepThroughOneToEightAndReset) {
   expectState({1, "1×", false, true, false});
   QTest::mouseClick(zoomOut(), Qt::LeftButton);
   expectState({1, "1×", false, true, false});
+}
+
+TEST_F(ScrollableRpmChartTest, ZoomButtonsShowTheOwnersIconsOrAShortText) {
+  _chart.setZoomIcons({});
+  for (QToolButton* button : {zoomOut(), zoomIn(), zoomReset()}) {
+    EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextOnly);
+    EXPECT_FALSE(button->text().isEmpty());
+  }
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::white);
+  const QIcon icon(pixmap);
+  _chart.setZoomIcons({icon, icon, icon});
+  for (QToolButton* button : {zoomOut(), zoomIn(), zoomReset()}) {
+    EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    EXPECT_FALSE(button->icon().isNull());
+  }
 }
 
 TEST_F(ScrollableRpmChartTest, ZoomWidensTheDrawingAreaAndShowsTheScrollBar) {

@@ -1,0 +1,68 @@
+#include "chart/chart_samples.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace vorq {
+
+namespace {
+
+// A stored value as a whole number of RPM (or DShot units). Integers are taken as they are,
+// so large ones do not lose digits on the way through a double; reals beyond the 64-bit range
+// are clamped rather than overflowing.
+std::int64_t roundedValue(const VorqSampleTable& rows, std::size_t row, int channel) {
+  if (channel < 0) {
+    return 0;
+  }
+  const VorqValue value = rows.value(row, static_cast<std::size_t>(channel));
+  switch (value.kind()) {
+    case VorqValue::Kind::integer: return value.integer();
+    case VorqValue::Kind::real: {
+      const double real = value.real();
+      if (!std::isfinite(real)) {
+        return 0;
+      }
+      constexpr double kLimit = 0x1p63;  // the first magnitude out of range
+      if (real >= kLimit) {
+        return std::numeric_limits<std::int64_t>::max();
+      }
+      if (real <= -kLimit) {
+        return std::numeric_limits<std::int64_t>::min();
+      }
+      return std::llround(real);
+    }
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+std::vector<TelemetrySample> chartSamples(const VorqTelemetrySession& session) {
+  const int target = session.channelIndex("motor.target_rpm");
+  const int measured = session.channelIndex("motor.measured_rpm");
+  const int opticalRaw = session.channelIndex("motor.optical_raw_rpm");
+  const int opticalFiltered = session.channelIndex("motor.optical_filtered_rpm");
+  const int command = session.channelIndex("esc.command_dshot");
+
+  const VorqSampleTable& rows = session.samples;
+  std::vector<TelemetrySample> samples(rows.size());
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    const VorqTelemetrySample stored = rows[row];
+    TelemetrySample& sample = samples[row];
+    sample.elapsed = stored.elapsed;
+    sample.sequence = stored.sequence;
+    sample.targetRpm = roundedValue(rows, row, target);
+    sample.measuredRpm = roundedValue(rows, row, measured);
+    sample.opticalRawRpm = roundedValue(rows, row, opticalRaw);
+    sample.opticalFilteredRpm = roundedValue(rows, row, opticalFiltered);
+    sample.commandDshot = roundedValue(rows, row, command);
+  }
+  return samples;
+}
+
+bool hasRpmChart(const VorqTelemetrySession& session) {
+  return session.channelIndex("motor.target_rpm") >= 0 && session.channelIndex("motor.measured_rpm") >= 0;
+}
+
+}  // namespace vorq

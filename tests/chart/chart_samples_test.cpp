@@ -1,0 +1,99 @@
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "chart/chart_samples.h"
+#include "container/vorq_telemetry_file.h"
+
+namespace vorq {
+namespace {
+
+VorqTelemetryChannel channel(std::string id) {
+  return {std::move(id), "Canal", "float64", "rpm", "basic", {}};
+}
+
+// A session with the given channels, one row per entry of `rows` (its values in channel order).
+VorqTelemetrySession session(const std::vector<std::string>& channelIds,
+                             const std::vector<std::pair<std::int64_t, std::vector<VorqValue>>>& rows) {
+  VorqTelemetrySession result;
+  result.id = "session-0001";
+  for (const std::string& id : channelIds) {
+    result.channels.push_back(channel(id));
+  }
+  result.samples = VorqSampleTable(channelIds.size());
+  std::int64_t sequence = 40;
+  for (const auto& [elapsedUs, values] : rows) {
+    result.samples.append(elapsedUs, sequence++, values.data());
+  }
+  return result;
+}
+
+TEST(ChartSamplesTest, TakesTimeSequenceAndTheRpmChannelsRoundedHalfAwayFromZero) {
+  // Channels in an order of their own, with one the chart does not use.
+  const VorqTelemetrySession recorded =
+      session({"esc.command_dshot", "battery.voltage", "motor.optical_filtered_rpm", "motor.measured_rpm",
+               "motor.target_rpm", "motor.optical_raw_rpm"},
+              {{1'500,
+                {VorqValue::ofInteger(1200), VorqValue::ofReal(16.2), VorqValue::ofReal(9'999.5),
+                 VorqValue::ofReal(-2.5), VorqValue::ofInteger(10'500), VorqValue::ofReal(10'000.49)}},
+               {2'999,
+                {VorqValue::ofReal(1200.5), VorqValue(), VorqValue(), VorqValue::ofBoolean(true),
+                 VorqValue::ofText("10500"), VorqValue::ofInteger(std::numeric_limits<std::int64_t>::max())}}});
+
+  const std::vector<TelemetrySample> samples = chartSamples(recorded);
+  ASSERT_EQ(samples.size(), 2U);
+  EXPECT_EQ(samples[0].elapsed, std::chrono::microseconds(1'500));
+  EXPECT_EQ(samples[0].sequence, 40);
+  EXPECT_EQ(samples[0].commandDshot, 1200);
+  EXPECT_EQ(samples[0].opticalFilteredRpm, 10'000);
+  EXPECT_EQ(samples[0].measuredRpm, -3);
+  EXPECT_EQ(samples[0].targetRpm, 10'500);
+  EXPECT_EQ(samples[0].opticalRawRpm, 10'000);
+
+  // Absent, boolean and text values count as 0; integers keep every digit.
+  EXPECT_EQ(samples[1].elapsed, std::chrono::microseconds(2'999));
+  EXPECT_EQ(samples[1].commandDshot, 1201);
+  EXPECT_EQ(samples[1].opticalFilteredRpm, 0);
+  EXPECT_EQ(samples[1].measuredRpm, 0);
+  EXPECT_EQ(samples[1].targetRpm, 0);
+  EXPECT_EQ(samples[1].opticalRawRpm, std::numeric_limits<std::int64_t>::max());
+
+  // Everything else stays at its default.
+  TelemetrySample expected = samples[1];
+  expected.elapsed = {};
+  expected.sequence.reset();
+  expected.commandDshot = 0;
+  expected.opticalRawRpm = 0;
+  EXPECT_EQ(expected, TelemetrySample{});
+}
+
+TEST(ChartSamplesTest, MissingChannelsGiveZeroAndDecideWhetherThereIsAChart) {
+  const VorqTelemetrySession withoutOptical = session(
+      {"motor.target_rpm", "motor.measured_rpm"}, {{0, {VorqValue::ofInteger(10'500), VorqValue::ofInteger(10'480)}}});
+  EXPECT_TRUE(hasRpmChart(withoutOptical));
+  const std::vector<TelemetrySample> samples = chartSamples(withoutOptical);
+  ASSERT_EQ(samples.size(), 1U);
+  EXPECT_EQ(samples[0].measuredRpm, 10'480);
+  EXPECT_EQ(samples[0].opticalFilteredRpm, 0);
+  EXPECT_EQ(samples[0].commandDshot, 0);
+
+  EXPECT_FALSE(hasRpmChart(session({"motor.target_rpm"}, {{0, {VorqValue::ofInteger(1)}}})));
+  EXPECT_FALSE(hasRpmChart(session({"motor.measured_rpm"}, {{0, {VorqValue::ofInteger(1)}}})));
+}
+
+TEST(ChartSamplesTest, RealsBeyondTheIntegerRangeAreClamped) {
+  const VorqTelemetrySession recorded =
+      session({"motor.target_rpm", "motor.measured_rpm"}, {{0, {VorqValue::ofReal(1e300), VorqValue::ofReal(-1e19)}},
+                                                           {1, {VorqValue::ofReal(0.5), VorqValue::ofReal(-0.5)}}});
+  const std::vector<TelemetrySample> samples = chartSamples(recorded);
+  EXPECT_EQ(samples[0].targetRpm, std::numeric_limits<std::int64_t>::max());
+  EXPECT_EQ(samples[0].measuredRpm, std::numeric_limits<std::int64_t>::min());
+  EXPECT_EQ(samples[1].targetRpm, 1);
+  EXPECT_EQ(samples[1].measuredRpm, -1);
+}
+
+}  // namespace
+}  // namespace vorq
