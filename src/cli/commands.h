@@ -11,6 +11,7 @@ using Arguments = std::vector<std::string>;
 int runFrames(const Arguments& arguments);
 int runPorts(const Arguments& arguments);
 int runListen(const Arguments& arguments);
+int runRecord(const Arguments& arguments);
 int runPlot(const Arguments& arguments);
 
 }  // namespace vorq::cli

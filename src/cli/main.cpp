@@ -15,6 +15,7 @@ constexpr Command kCommands[] = {
     {"frames", vorq::cli::runFrames, "decodifica un volcado del enlace y muestra un JSON por paquete"},
     {"ports", vorq::cli::runPorts, "lista los puertos serie disponibles, uno por línea"},
     {"listen", vorq::cli::runListen, "escucha una fuente de telemetría y muestra un JSON por evento"},
+    {"record", vorq::cli::runRecord, "graba una sesión sin ventana y la guarda como archivo .vorq"},
     {"plot", vorq::cli::runPlot, "dibuja el gráfico de RPM de una sesión .vorq en una imagen PNG"},
 };
 

@@ -49,7 +49,7 @@ class DashboardHost {
  public:
   virtual ~DashboardHost() = default;
 
-  virtual void showNotice(Notice notice) = 0;
+  virtual void showNotice(const Notice& notice) = 0;
 
   // `answer` gets true for the accept button, false for decline or for a dialog closed
   // without an answer.

@@ -15,6 +15,10 @@ TelemetryDashboard::TelemetryDashboard(TelemetrySourceFactory& sources, Dashboar
 
 TelemetryDashboard::~TelemetryDashboard() {
   dispose();
+  // A file still being decoded finishes first; its result is then dropped with this object.
+  if (_vorqFileLoader.joinable()) {
+    _vorqFileLoader.join();
+  }
 }
 
 void TelemetryDashboard::initState() {
@@ -325,9 +329,9 @@ void TelemetryDashboard::dispose() {
   _source->dispose();
 }
 
-void TelemetryDashboard::_showNotice(Notice notice) {
+void TelemetryDashboard::_showNotice(const Notice& notice) {
   if (!_disposed) {
-    _host.showNotice(std::move(notice));
+    _host.showNotice(notice);
   }
 }
 

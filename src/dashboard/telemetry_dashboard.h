@@ -5,12 +5,15 @@
 #include <QStringList>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
+#include "container/vorq_telemetry_file.h"
 #include "dashboard/dashboard_choices.h"
 #include "dashboard/dashboard_clock.h"
 #include "dashboard/dashboard_host.h"
 #include "dashboard/telemetry_source_factory.h"
+#include "dashboard/vorq_file_loading.h"
 #include "sources/telemetry_source.h"
 #include "telemetry/device_identity.h"
 #include "telemetry/flight_configuration.h"
@@ -65,6 +68,10 @@ class TelemetryDashboard : public QObject {
   [[nodiscard]] bool sessionStarted() const { return _sessionStarted; }
   [[nodiscard]] const std::optional<std::chrono::microseconds>& sessionOrigin() const { return _sessionOrigin; }
   [[nodiscard]] const std::optional<UtcTime>& sessionStartedAtUtc() const { return _sessionStartedAtUtc; }
+  [[nodiscard]] const std::optional<VorqTelemetryFile>& openedFile() const { return _openedFile; }
+  [[nodiscard]] int selectedSessionIndex() const { return _selectedSessionIndex; }
+  // A chosen .vorq file is being read and decoded; the window shows that it is busy.
+  [[nodiscard]] bool isOpeningVorqFile() const { return _openingVorqFile; }
   [[nodiscard]] bool isDisposed() const { return _disposed; }
 
   // --- operations ---
@@ -82,6 +89,16 @@ class TelemetryDashboard : public QObject {
   // Replaces the source by a new, stopped serial source on `port`.
   void selectPort(const std::optional<QString>& port);
   void refreshPorts();
+  // Asks where to save the recorded session and writes it there (nothing when it is empty).
+  void exportSession();
+  // Shows the folder of a saved file in the system file manager.
+  void openContainingFolder(const QString& path);
+  // Asks for a .vorq file, then reads and decodes it away from the event loop and shows it in
+  // the flight viewer. A failed open changes nothing.
+  void openVorqFile();
+  void closeVorqFile();
+  // The viewer's session drop-down; an index outside the opened file is ignored.
+  void selectSession(int index);
   void showLiveTelemetry();
   void showFlightViewer();
   void setAudienceMode(AudienceMode mode);
@@ -108,7 +125,11 @@ class TelemetryDashboard : public QObject {
 
   void _onNoDataTimeout();
   void _showNoDataWarning();
-  void _showNotice(Notice notice);
+  void _showNotice(const Notice& notice);
+
+  void _saveSessionTo(const QString& path);
+  void _loadVorqFileInBackground(const QString& path);
+  void _finishOpeningVorqFile(VorqFileLoadResult result);
 
   TelemetrySourceFactory& _sources;
   DashboardClock& _clock;
@@ -142,6 +163,12 @@ class TelemetryDashboard : public QObject {
   std::optional<std::chrono::microseconds> _sessionOrigin;
   std::optional<UtcTime> _sessionStartedAtUtc;
   std::unique_ptr<OneShotTimer> _noDataTimer;
+  std::optional<VorqTelemetryFile> _openedFile;
+  int _selectedSessionIndex = 0;
+  bool _openingVorqFile = false;
+  // Reads and decodes a chosen file; it only ever touches its own copy of the path and hands
+  // the result back through the event loop. Joined before the controller goes away.
+  std::thread _vorqFileLoader;
   bool _disposed = false;
 };
 

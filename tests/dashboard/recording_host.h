@@ -25,7 +25,7 @@ class RecordingHost final : public DashboardHost {
     std::function<void(std::optional<QString>)> answer;
   };
 
-  void showNotice(Notice notice) override { notices.push_back(std::move(notice)); }
+  void showNotice(const Notice& notice) override { notices.push_back(notice); }
   void askQuestion(const Question& question, std::function<void(bool)> answer) override {
     questions.push_back({question, std::move(answer)});
   }
