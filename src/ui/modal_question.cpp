@@ -11,7 +11,7 @@
 
 namespace vorq {
 
-ModalQuestion::ModalQuestion(const Question& question, AnswerCallback onAnswer, QWidget* parent)
+ModalQuestion::ModalQuestion(const QuestionContent& question, AnswerCallback onAnswer, QWidget* parent)
     : QDialog(parent),
       _onAnswer(std::move(onAnswer)),
       _plainButton(makeButton(question.plainButtonText, ButtonKind::text, this)),
@@ -64,7 +64,7 @@ ModalQuestion::ModalQuestion(const Question& question, AnswerCallback onAnswer, 
   setAccessibleDescription(question.text);
 }
 
-ModalQuestion* ModalQuestion::ask(QWidget* parent, const Question& question, AnswerCallback onAnswer) {
+ModalQuestion* ModalQuestion::ask(QWidget* parent, const QuestionContent& question, AnswerCallback onAnswer) {
   auto* dialog = new ModalQuestion(question, std::move(onAnswer), parent);
   dialog->setAttribute(Qt::WA_DeleteOnClose, true);
   dialog->open();

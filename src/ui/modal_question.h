@@ -19,7 +19,7 @@ enum class QuestionAnswer {
   dismissed,  // closed without an answer
 };
 
-struct Question {
+struct QuestionContent {
   QString title{};
   QString text{};
   QString plainButtonText{};
@@ -34,10 +34,10 @@ class ModalQuestion : public QDialog {
 
   // The callback runs exactly once when the dialog closes; not at all if the dialog is destroyed
   // while still open (for instance with its parent window), since its asker may be gone too.
-  ModalQuestion(const Question& question, AnswerCallback onAnswer, QWidget* parent);
+  ModalQuestion(const QuestionContent& question, AnswerCallback onAnswer, QWidget* parent);
 
   // Opens a question over `parent` and returns the dialog, which deletes itself once answered.
-  static ModalQuestion* ask(QWidget* parent, const Question& question, AnswerCallback onAnswer);
+  static ModalQuestion* ask(QWidget* parent, const QuestionContent& question, AnswerCallback onAnswer);
 
   [[nodiscard]] QPushButton* plainButton() const { return _plainButton; }
   [[nodiscard]] QPushButton* filledButton() const { return _filledButton; }

@@ -67,7 +67,7 @@ NoticeArea::NoticeArea(QWidget* window)
   hide();
 }
 
-void NoticeArea::showNotice(Notice notice) {
+void NoticeArea::showNotice(NoticeContent notice) {
   _timer->stop();
   _text->setText(notice.text);
   _action = std::move(notice.action);

@@ -17,7 +17,7 @@ class QToolButton;
 
 namespace vorq {
 
-struct Notice {
+struct NoticeContent {
   static constexpr std::chrono::milliseconds kDefaultDuration{4000};
 
   QString text{};
@@ -35,8 +35,8 @@ class NoticeArea : public QWidget {
   // Overlays the bottom of `window` and follows its size.
   explicit NoticeArea(QWidget* window);
 
-  void showNotice(Notice notice);
-  void showNotice(const QString& text) { showNotice(Notice{.text = text}); }
+  void showNotice(NoticeContent notice);
+  void showNotice(const QString& text) { showNotice(NoticeContent{.text = text}); }
   // Closes the notice on screen, if any, without running its action.
   void dismiss();
 

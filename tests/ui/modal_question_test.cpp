@@ -11,7 +11,7 @@
 namespace vorq {
 namespace {
 
-const Question kNoData{
+const QuestionContent kNoData{
     QStringLiteral("El ciclo no ha comenzado"),
     QStringLiteral("Han pasado 15 segundos desde que se armó la sesión y el Timer continúa en estado seguro. "
                    "¿Quieres continuar esperando?"),

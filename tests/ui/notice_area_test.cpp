@@ -52,14 +52,14 @@ TEST_F(NoticeAreaTest, PlainNoticeSitsAtTheBottomForTheDefaultDuration) {
 
 TEST_F(NoticeAreaTest, NoticeGoesAwayAfterItsDuration) {
   QSignalSpy dismissed(_area, &NoticeArea::noticeDismissed);
-  _area->showNotice(Notice{.text = QStringLiteral("Error de telemetría: x"), .duration = milliseconds(30)});
+  _area->showNotice(NoticeContent{.text = QStringLiteral("Error de telemetría: x"), .duration = milliseconds(30)});
   QTRY_VERIFY_WITH_TIMEOUT(!_area->hasNotice(), 5000);
   EXPECT_FALSE(_area->isVisible());
   EXPECT_EQ(dismissed.count(), 1);
 }
 
 TEST_F(NoticeAreaTest, NewerNoticeReplacesTheOlderAndRestartsTheClock) {
-  _area->showNotice(Notice{.text = QStringLiteral("primero"), .duration = milliseconds(30)});
+  _area->showNotice(NoticeContent{.text = QStringLiteral("primero"), .duration = milliseconds(30)});
   _area->showNotice(QStringLiteral("segundo"));
   EXPECT_EQ(_area->currentText(), QStringLiteral("segundo"));
   // The first notice's 30 ms pass many times over; the second has 4 s.
@@ -70,11 +70,11 @@ TEST_F(NoticeAreaTest, NewerNoticeReplacesTheOlderAndRestartsTheClock) {
 
 TEST_F(NoticeAreaTest, ActionRunsOnceAndClosesTheNotice) {
   int runs = 0;
-  _area->showNotice(Notice{.text = QStringLiteral("Sesión Vorq guardada correctamente"),
-                           .actionText = QStringLiteral("Abrir carpeta"),
-                           .action = [&runs] { ++runs; },
-                           .closable = true,
-                           .duration = milliseconds(5000)});
+  _area->showNotice(NoticeContent{.text = QStringLiteral("Sesión Vorq guardada correctamente"),
+                                  .actionText = QStringLiteral("Abrir carpeta"),
+                                  .action = [&runs] { ++runs; },
+                                  .closable = true,
+                                  .duration = milliseconds(5000)});
   auto* action = part<QPushButton>("notice-action");
   ASSERT_TRUE(action->isVisible());
   EXPECT_EQ(action->text(), QStringLiteral("Abrir carpeta"));
@@ -85,9 +85,10 @@ TEST_F(NoticeAreaTest, ActionRunsOnceAndClosesTheNotice) {
 }
 
 TEST_F(NoticeAreaTest, ActionMayShowTheNextNotice) {
-  _area->showNotice(Notice{.text = QStringLiteral("uno"),
-                           .actionText = QStringLiteral("Abrir carpeta"),
-                           .action = [this] { _area->showNotice(QStringLiteral("No se pudo abrir la carpeta: x")); }});
+  _area->showNotice(
+      NoticeContent{.text = QStringLiteral("uno"), .actionText = QStringLiteral("Abrir carpeta"), .action = [this] {
+                      _area->showNotice(QStringLiteral("No se pudo abrir la carpeta: x"));
+                    }});
   QTest::mouseClick(part<QPushButton>("notice-action"), Qt::LeftButton);
   EXPECT_TRUE(_area->hasNotice());
   EXPECT_EQ(_area->currentText(), QStringLiteral("No se pudo abrir la carpeta: x"));
@@ -95,17 +96,17 @@ TEST_F(NoticeAreaTest, ActionMayShowTheNextNotice) {
 
 TEST_F(NoticeAreaTest, CloseButtonClosesWithoutRunningTheAction) {
   int runs = 0;
-  _area->showNotice(Notice{.text = QStringLiteral("aviso"),
-                           .actionText = QStringLiteral("Abrir carpeta"),
-                           .action = [&runs] { ++runs; },
-                           .closable = true});
+  _area->showNotice(NoticeContent{.text = QStringLiteral("aviso"),
+                                  .actionText = QStringLiteral("Abrir carpeta"),
+                                  .action = [&runs] { ++runs; },
+                                  .closable = true});
   QTest::mouseClick(part<QToolButton>("notice-close"), Qt::LeftButton);
   EXPECT_FALSE(_area->hasNotice());
   EXPECT_EQ(runs, 0);
 }
 
 TEST_F(NoticeAreaTest, ZeroDurationStaysUntilClosed) {
-  _area->showNotice(Notice{.text = QStringLiteral("fijo"), .closable = true, .duration = milliseconds(0)});
+  _area->showNotice(NoticeContent{.text = QStringLiteral("fijo"), .closable = true, .duration = milliseconds(0)});
   EXPECT_FALSE(_area->findChild<QTimer*>()->isActive());
   EXPECT_TRUE(_area->hasNotice());
 }
