@@ -71,10 +71,17 @@ void TelemetryDashboard::openVorqFile() {
   }
   _host.chooseOpenPath(vorqFileFilter(), [self = QPointer<TelemetryDashboard>(this)](std::optional<QString> path) {
     TelemetryDashboard* dashboard = self.data();
-    if (dashboard != nullptr && path && !dashboard->_disposed && !dashboard->_openingVorqFile) {
-      dashboard->_loadVorqFileInBackground(*path);
+    if (dashboard != nullptr && path) {
+      dashboard->openVorqPath(*path);
     }
   });
+}
+
+void TelemetryDashboard::openVorqPath(const QString& path) {
+  if (_disposed || _openingVorqFile) {
+    return;
+  }
+  _loadVorqFileInBackground(path);
 }
 
 void TelemetryDashboard::_loadVorqFileInBackground(const QString& path) {
