@@ -24,6 +24,7 @@ void ChannelValueCards::showSession(const VorqTelemetrySession& session, Audienc
                                 channelUnitText(channel), this);
     card->setObjectName(QStringLiteral("viewer-channel-%1").arg(QString::fromStdString(channel.id)));
     _cards->addWidget(card);
+    card->show();  // now, not on the layout's next pass
   }
 }
 

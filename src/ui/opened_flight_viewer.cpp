@@ -48,6 +48,7 @@ void OpenedFlightViewer::showSession(const VorqTelemetryFile& file, int sessionI
     auto samples = std::make_shared<const std::vector<TelemetrySample>>(chartSamples(session));
     _rpmCard = new FlightRpmCard(std::move(samples), widget());
     _list->insertWidget(_list->indexOf(_channelCards) + 1, _rpmCard);
+    _rpmCard->show();
   }
 }
 

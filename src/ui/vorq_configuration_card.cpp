@@ -35,7 +35,11 @@ void VorqConfigurationCard::showConfiguration(const JsonObject& configuration) {
   }
   const std::vector<SavedConfigurationEntry> entries = savedConfigurationEntries(configuration);
   for (const SavedConfigurationEntry& entry : entries) {
-    _cellLayout->addWidget(new ValueCell(ValueCellKind::configuration, entry.label, entry.value, _cells));
+    auto* cell = new ValueCell(ValueCellKind::configuration, entry.label, entry.value, _cells);
+    _cellLayout->addWidget(cell);
+    // Shown now rather than on the layout's next pass, so the card is whole as soon as it
+    // is rebuilt.
+    cell->show();
   }
   _cells->setVisible(!entries.empty());
   _noKnownConfiguration->setVisible(entries.empty());

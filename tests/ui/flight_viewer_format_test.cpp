@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
 #include <optional>
 #include <string>
 
 #include "ui/command_line_files.h"
+#include "ui/local_time_zone.h"
 #include "ui/saved_configuration_entries.h"
 
 namespace vorq {
@@ -103,28 +102,9 @@ TEST(FormatDateTimeTest, WritesTheInstantInTheGivenZoneWithTwoDigitFields) {
   EXPECT_EQ(formatDateTime(std::nullopt, QTimeZone::utc()), QStringLiteral("Fecha no disponible"));
 }
 
-// Sets TZ for one test and puts the previous value back.
-class LocalTimeZone {
- public:
-  explicit LocalTimeZone(const char* zone) {
-    if (const char* previous = std::getenv("TZ")) _previous = previous;
-    ::setenv("TZ", zone, 1);
-    ::tzset();
-  }
-  ~LocalTimeZone() {
-    _previous ? ::setenv("TZ", _previous->c_str(), 1) : ::unsetenv("TZ");
-    ::tzset();
-  }
-  LocalTimeZone(const LocalTimeZone&) = delete;
-  LocalTimeZone& operator=(const LocalTimeZone&) = delete;
-
- private:
-  std::optional<std::string> _previous;
-};
-
 TEST(FormatDateTimeTest, UsesTheComputersLocalTimeIncludingSummerTime) {
   // Central European rules, written out so the test needs no time-zone database.
-  const LocalTimeZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
+  const testing::LocalTimeZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
   EXPECT_EQ(formatDateTime(kWinterInstant), QStringLiteral("05/03/2025 14:07:09"));
   EXPECT_EQ(formatDateTime(kSummerInstant), QStringLiteral("05/07/2025 15:07:09"));
   EXPECT_EQ(formatDateTime(std::nullopt), QStringLiteral("Fecha no disponible"));
