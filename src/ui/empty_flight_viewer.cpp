@@ -1,5 +1,6 @@
 #include "ui/empty_flight_viewer.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -35,9 +36,18 @@ EmptyFlightViewer::EmptyFlightViewer(QWidget* parent) : Card(parent) {
   column->addSpacing(10);
   column->addWidget(hint);
 
+  // As wide as the card allows up to the maximum, so the texts wrap only when they must;
+  // the stretches share what is left on either side.
+  content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  row->addWidget(content, 1000);
+  row->addStretch(1);
   auto* centre = new QVBoxLayout(this);
   centre->setContentsMargins(0, 0, 0, 0);
-  centre->addWidget(content, 0, Qt::AlignCenter);
+  centre->addStretch(1);
+  centre->addLayout(row);
+  centre->addStretch(1);
 }
 
 }  // namespace vorq

@@ -25,7 +25,8 @@ OpenedFlightViewer::OpenedFlightViewer(QWidget* parent) : QScrollArea(parent) {
   _configurationCard = new VorqConfigurationCard(content);
   _channelCards = new ChannelValueCards(content);
   _list = new QVBoxLayout(content);
-  _list->setContentsMargins(0, 0, 0, 0);
+  // A little room between the cards and the scroll bar beside them.
+  _list->setContentsMargins(0, 0, 8, 0);
   _list->setSpacing(12);
   _list->addWidget(_fileCard);
   _list->addWidget(_configurationCard);
