@@ -13,5 +13,8 @@ int runPorts(const Arguments& arguments);
 int runListen(const Arguments& arguments);
 int runRecord(const Arguments& arguments);
 int runPlot(const Arguments& arguments);
+int runValidate(const Arguments& arguments);
+int runInfo(const Arguments& arguments);
+int runExportCsv(const Arguments& arguments);
 
 }  // namespace vorq::cli

@@ -17,6 +17,9 @@ constexpr Command kCommands[] = {
     {"listen", vorq::cli::runListen, "escucha una fuente de telemetría y muestra un JSON por evento"},
     {"record", vorq::cli::runRecord, "graba una sesión sin ventana y la guarda como archivo .vorq"},
     {"plot", vorq::cli::runPlot, "dibuja el gráfico de RPM de una sesión .vorq en una imagen PNG"},
+    {"validate", vorq::cli::runValidate, "comprueba un archivo Vorq como al abrirlo en la estación"},
+    {"info", vorq::cli::runInfo, "muestra los datos de un archivo Vorq, sus sesiones y canales (--json)"},
+    {"export-csv", vorq::cli::runExportCsv, "exporta cada sesión de un archivo Vorq como CSV"},
 };
 
 void printUsage(std::ostream& out) {

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 
 #include "cli/argument_reader.h"
 #include "cli/commands.h"
@@ -90,8 +91,14 @@ int runRecord(const Arguments& arguments) {
   };
   HeadlessRecording recording(dashboard, host, std::move(options), std::cerr,
                               stderrIsTerminal() ? &std::cerr : nullptr);
-  TerminationSignals termination;
-  QObject::connect(&termination, &TerminationSignals::requested, &recording, &HeadlessRecording::stop);
+  std::unique_ptr<TerminationSignals> termination;
+  try {
+    termination = std::make_unique<TerminationSignals>();
+  } catch (const std::exception& error) {
+    std::cerr << "vorq record: " << error.what() << "\n";
+    return 1;
+  }
+  QObject::connect(termination.get(), &TerminationSignals::requested, &recording, &HeadlessRecording::stop);
   QObject::connect(&recording, &HeadlessRecording::finished, &application, &QCoreApplication::exit,
                    Qt::QueuedConnection);
 

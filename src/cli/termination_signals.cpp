@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #if defined(Q_OS_WIN)
+#define NOMINMAX
 #include <windows.h>
 
 #include <atomic>

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "container/json_parser.h"
+#include "container/large_allocation.h"
 
 namespace vorq {
 
@@ -29,7 +30,8 @@ class EntryBytes {
     if (capacity <= _capacity && _data) {
       return;
     }
-    auto grown = std::make_unique_for_overwrite<std::uint8_t[]>(capacity + kJsonPadding);
+    Memory grown(static_cast<std::uint8_t*>(allocateLarge(capacity + kJsonPadding)),
+                 LargeDeleter{capacity + kJsonPadding});
     if (_size > 0) {
       std::memcpy(grown.get(), _data.get(), _size);
     }
@@ -41,7 +43,9 @@ class EntryBytes {
   void setSize(std::size_t size) { _size = size; }
 
  private:
-  std::unique_ptr<std::uint8_t[]> _data;
+  using Memory = std::unique_ptr<std::uint8_t[], LargeDeleter>;
+
+  Memory _data;
   std::size_t _size = 0;
   std::size_t _capacity = 0;
 };

@@ -261,14 +261,23 @@ void readCell(od::value& value, RowCell& cell, bool& valid) {
     return;
   }
   switch (type) {
-    case od::json_type::number:
-      switch (readNumber(value, cell.integer, cell.real)) {
-        case Number::integer: cell.kind = RowCell::Kind::integer; return;
-        case Number::real: cell.kind = RowCell::Kind::real; return;
+    case od::json_type::number: {
+      std::int64_t integer = 0;
+      double real = 0.0;
+      switch (readNumber(value, integer, real)) {
+        case Number::integer:
+          cell.kind = RowCell::Kind::integer;
+          cell.integer = integer;
+          return;
+        case Number::real:
+          cell.kind = RowCell::Kind::real;
+          cell.real = real;
+          return;
         case Number::outOfRange: cell.kind = RowCell::Kind::integerOutOfRange; return;
         case Number::invalid: valid = false; return;
       }
       return;
+    }
     case od::json_type::boolean:
       cell.kind = RowCell::Kind::boolean;
       valid = value.get_bool().get(cell.boolean) == simdjson::SUCCESS;

@@ -25,9 +25,11 @@ struct RowCell {
   enum class Kind : std::uint8_t { null, integer, real, boolean, text, integerOutOfRange, structure };
 
   Kind kind = Kind::null;
-  std::int64_t integer = 0;
-  double real = 0.0;
-  bool boolean = false;
+  union {
+    std::int64_t integer = 0;
+    double real;
+    bool boolean;
+  };
   // Points into the parser; valid until its next parse.
   std::string_view text;
 };

@@ -1,5 +1,6 @@
 #include "container/json_text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -16,7 +17,19 @@ void appendReal(std::string& out, double value) {
     out += std::signbit(value) ? "-0.0" : "0.0";
     return;
   }
-  // Shortest round-trip digits, in scientific form: "d.ddde±XX".
+  const double magnitude = std::fabs(value);
+  if (magnitude >= 1e-6 && magnitude < 1e21) {
+    // The common case, and the hot one when a flight is written: the shortest round-trip
+    // digits in plain notation, with ".0" when they have no fraction.
+    std::array<char, 64> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
+    out.append(buffer.data(), result.ptr);
+    if (std::find(buffer.data(), result.ptr, '.') == result.ptr) {
+      out += ".0";
+    }
+    return;
+  }
+  // Below 1e-6 and from 1e21: shortest round-trip digits in scientific form, "d.ddde±XX".
   std::array<char, 32> buffer{};
   const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::scientific);
   const std::string_view scientific(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
@@ -28,42 +41,11 @@ void appendReal(std::string& out, double value) {
     out.push_back('-');
     mantissa.remove_prefix(1);
   }
-  std::string digits;
-  digits.reserve(mantissa.size());
-  for (const char c : mantissa) {
-    if (c != '.') {
-      digits.push_back(c);
-    }
-  }
-
-  const double magnitude = std::fabs(value);
-  if (magnitude >= 1e21 || magnitude < 1e-6) {
-    out.push_back(digits.front());
-    if (digits.size() > 1) {
-      out.push_back('.');
-      out.append(digits, 1);
-    }
-    out.push_back('e');
-    out.push_back(exponent < 0 ? '-' : '+');
-    out += std::to_string(std::abs(exponent));
-    return;
-  }
-
-  const auto digitCount = static_cast<int>(digits.size());
-  if (exponent < 0) {
-    out += "0.";
-    out.append(static_cast<std::size_t>(-exponent - 1), '0');
-    out += digits;
-  } else if (exponent + 1 >= digitCount) {
-    out += digits;
-    out.append(static_cast<std::size_t>(exponent + 1 - digitCount), '0');
-    out += ".0";
-  } else {
-    const std::size_t integerDigits = static_cast<std::size_t>(exponent) + 1;
-    out.append(digits, 0, integerDigits);
-    out.push_back('.');
-    out.append(digits, integerDigits);
-  }
+  // The mantissa is already "d" or "d.ddd"; only the exponent loses its padding zeros.
+  out.append(mantissa);
+  out.push_back('e');
+  out.push_back(exponent < 0 ? '-' : '+');
+  out += std::to_string(std::abs(exponent));
 }
 
 std::string realText(double value) {

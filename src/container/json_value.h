@@ -25,17 +25,17 @@ class JsonValue {
  public:
   enum class Kind { null, boolean, integer, real, text, array, object };
 
-  JsonValue() = default;
-  JsonValue(std::nullptr_t) {}
-  JsonValue(bool value) : _value(value) {}
+  // The constructors are defined below JsonMember: building the value needs it complete.
+  JsonValue();
+  JsonValue(std::nullptr_t);
+  JsonValue(bool value);
   // Every integer type becomes an integer value (and never a boolean or a real).
   template <typename Integer>
-  requires(std::is_integral_v<Integer> && !std::is_same_v<Integer, bool>) JsonValue(Integer value)
-      : _value(static_cast<std::int64_t>(value)) {}
-  JsonValue(double value) : _value(value) {}
-  JsonValue(std::string value) : _value(std::move(value)) {}
-  JsonValue(std::string_view value) : _value(std::string(value)) {}
-  JsonValue(const char* value) : _value(std::string(value)) {}
+  requires(std::is_integral_v<Integer> && !std::is_same_v<Integer, bool>) JsonValue(Integer value);
+  JsonValue(double value);
+  JsonValue(std::string value);
+  JsonValue(std::string_view value);
+  JsonValue(const char* value);
   JsonValue(JsonArray value);
   JsonValue(JsonObject value);
 
@@ -71,7 +71,7 @@ class JsonValue {
   friend bool operator==(const JsonValue&, const JsonValue&);
 
  private:
-  std::variant<std::nullptr_t, bool, std::int64_t, double, std::string, JsonArray, JsonObject> _value{nullptr};
+  std::variant<std::nullptr_t, bool, std::int64_t, double, std::string, JsonArray, JsonObject> _value;
 };
 
 struct JsonMember {
@@ -80,6 +80,17 @@ struct JsonMember {
 
   friend bool operator==(const JsonMember&, const JsonMember&) = default;
 };
+
+inline JsonValue::JsonValue() : _value(nullptr) {}
+inline JsonValue::JsonValue(std::nullptr_t) : _value(nullptr) {}
+inline JsonValue::JsonValue(bool value) : _value(value) {}
+template <typename Integer>
+requires(std::is_integral_v<Integer> && !std::is_same_v<Integer, bool>) JsonValue::JsonValue(Integer value)
+    : _value(static_cast<std::int64_t>(value)) {}
+inline JsonValue::JsonValue(double value) : _value(value) {}
+inline JsonValue::JsonValue(std::string value) : _value(std::move(value)) {}
+inline JsonValue::JsonValue(std::string_view value) : _value(std::string(value)) {}
+inline JsonValue::JsonValue(const char* value) : _value(std::string(value)) {}
 
 // The member of `object` named `key`, or nullptr.
 const JsonValue* findMember(const JsonObject& object, std::string_view key);

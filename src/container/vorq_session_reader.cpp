@@ -2,6 +2,7 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <unordered_set>
 
@@ -79,13 +80,29 @@ std::size_t expectedRows(std::string_view text, std::size_t channelCount) {
   return std::min(lines, text.size() / (2 * (channelCount + 2)) + 1);
 }
 
-VorqValue storedValue(const RowCell& cell) {
+// Writes an accepted cell into its slot of the table.
+void store(const RowCell& cell, VorqSampleTable& samples, std::uint64_t& payload, VorqValue::Kind& kind) {
   switch (cell.kind) {
-    case RowCell::Kind::integer: return VorqValue::ofInteger(cell.integer);
-    case RowCell::Kind::real: return VorqValue::ofReal(cell.real);
-    case RowCell::Kind::boolean: return VorqValue::ofBoolean(cell.boolean);
-    case RowCell::Kind::text: return VorqValue::ofText(cell.text);
-    default: return {};
+    case RowCell::Kind::integer:
+      payload = static_cast<std::uint64_t>(cell.integer);
+      kind = VorqValue::Kind::integer;
+      return;
+    case RowCell::Kind::real:
+      payload = std::bit_cast<std::uint64_t>(cell.real);
+      kind = VorqValue::Kind::real;
+      return;
+    case RowCell::Kind::boolean:
+      payload = cell.boolean ? 1 : 0;
+      kind = VorqValue::Kind::boolean;
+      return;
+    case RowCell::Kind::text:
+      payload = samples.storeText(cell.text);
+      kind = VorqValue::Kind::text;
+      return;
+    default:
+      payload = 0;
+      kind = VorqValue::Kind::absent;
+      return;
   }
 }
 
@@ -200,7 +217,6 @@ void VorqTelemetryReader::_readSamples(Decoding& decoding, const std::string& en
   samples.reserve(expectedRows(text, channels.size()));
 
   std::vector<RowCell> cells(rowLength);
-  std::vector<VorqValue> values(channels.size());
   std::int64_t previous = -1;
   forEachLine(text, [&](std::string_view line) {
     if (line.empty() || (line.front() != '[' && isBlank(line))) {
@@ -226,13 +242,13 @@ void VorqTelemetryReader::_readSamples(Decoding& decoding, const std::string& en
       fail("Secuencia no válida en " + id);
     }
     for (std::size_t channel = 0; channel < channels.size(); ++channel) {
-      const RowCell& cell = cells[channel + 2];
-      _validateValue(cell, types[channel], channels[channel], id);
-      values[channel] = storedValue(cell);
+      _validateValue(cells[channel + 2], types[channel], channels[channel], id);
     }
-    samples.append(elapsed.integer,
-                   sequence.kind == RowCell::Kind::integer ? std::optional(sequence.integer) : std::nullopt,
-                   values.data());
+    const VorqSampleTable::RowSlots slots = samples.appendRow(
+        elapsed.integer, sequence.kind == RowCell::Kind::integer ? std::optional(sequence.integer) : std::nullopt);
+    for (std::size_t channel = 0; channel < channels.size(); ++channel) {
+      store(cells[channel + 2], samples, slots.payloads[channel], slots.kinds[channel]);
+    }
     previous = elapsed.integer;
   });
   if (samples.empty()) {

@@ -183,7 +183,7 @@ std::vector<std::uint8_t> VorqTelemetryExporter::encode(const std::optional<Flig
       .add("capture", std::move(capture));
 
   const JsonValue channels = channelTableObject();
-  const std::string samplesText = _encodeSamples(samples);
+  std::string samplesText = _encodeSamples(samples);
 
   JsonValue createdBy{JsonObject{}};
   createdBy.add("application", kApplicationName).add("version", kApplicationVersion).add("platform", kPlatform);
@@ -206,7 +206,7 @@ std::vector<std::uint8_t> VorqTelemetryExporter::encode(const std::optional<Flig
       {std::string(format::kManifestEntry), _jsonBytes(manifest)},
       {sessionPath + std::string(format::kMetadataFile), _jsonBytes(metadata)},
       {sessionPath + std::string(format::kChannelsFile), _jsonBytes(channels)},
-      {sessionPath + std::string(format::kSamplesFile), samplesText},
+      {sessionPath + std::string(format::kSamplesFile), std::move(samplesText)},
   }};
 
   std::size_t expandedBytes = 0;

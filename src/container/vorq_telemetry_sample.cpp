@@ -83,7 +83,7 @@ VorqValue VorqSampleValues::Iterator::operator*() const {
 VorqTelemetrySample VorqSampleTable::operator[](std::size_t row) const {
   return {
       .elapsed = std::chrono::microseconds(_elapsedUs[row]),
-      .sequence = _hasSequence[row] ? std::optional<std::int64_t>(_sequences[row]) : std::nullopt,
+      .sequence = _hasSequence[row] != 0 ? std::optional<std::int64_t>(_sequences[row]) : std::nullopt,
       .values = VorqSampleValues(this, row * _channelCount, _channelCount),
   };
 }
@@ -108,10 +108,26 @@ void VorqSampleTable::reserve(std::size_t rows) {
   _kinds.reserve(rows * _channelCount);
 }
 
-void VorqSampleTable::append(std::int64_t elapsedUs, std::optional<std::int64_t> sequence, const VorqValue* values) {
+VorqSampleTable::RowSlots VorqSampleTable::appendRow(std::int64_t elapsedUs, std::optional<std::int64_t> sequence) {
   _elapsedUs.push_back(elapsedUs);
   _sequences.push_back(sequence.value_or(0));
-  _hasSequence.push_back(sequence.has_value());
+  _hasSequence.push_back(sequence.has_value() ? 1 : 0);
+  const std::size_t first = _payloads.size();
+  _payloads.resize(first + _channelCount);
+  _kinds.resize(first + _channelCount);
+  return {_payloads.data() + first, _kinds.data() + first};
+}
+
+std::uint64_t VorqSampleTable::storeText(std::string_view text) {
+  // Entries are bounded far below 4 GiB, so offset and length each fit 32 bits.
+  assert(_texts.size() < (std::uint64_t{1} << 32) && text.size() < (std::uint64_t{1} << 32));
+  const std::uint64_t payload = (static_cast<std::uint64_t>(_texts.size()) << 32) | text.size();
+  _texts.append(text);
+  return payload;
+}
+
+void VorqSampleTable::append(std::int64_t elapsedUs, std::optional<std::int64_t> sequence, const VorqValue* values) {
+  const RowSlots slots = appendRow(elapsedUs, sequence);
   for (std::size_t channel = 0; channel < _channelCount; ++channel) {
     const VorqValue& value = values[channel];
     std::uint64_t payload = 0;
@@ -120,15 +136,10 @@ void VorqSampleTable::append(std::int64_t elapsedUs, std::optional<std::int64_t>
       case VorqValue::Kind::integer: payload = static_cast<std::uint64_t>(value.integer()); break;
       case VorqValue::Kind::real: payload = std::bit_cast<std::uint64_t>(value.real()); break;
       case VorqValue::Kind::boolean: payload = value.boolean() ? 1 : 0; break;
-      case VorqValue::Kind::text:
-        // Entries are bounded far below 4 GiB, so offset and length each fit 32 bits.
-        assert(_texts.size() < (std::uint64_t{1} << 32) && value.text().size() < (std::uint64_t{1} << 32));
-        payload = (static_cast<std::uint64_t>(_texts.size()) << 32) | value.text().size();
-        _texts.append(value.text());
-        break;
+      case VorqValue::Kind::text: payload = storeText(value.text()); break;
     }
-    _payloads.push_back(payload);
-    _kinds.push_back(value.kind());
+    slots.payloads[channel] = payload;
+    slots.kinds[channel] = value.kind();
   }
 }
 

@@ -7,7 +7,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "container/large_allocation.h"
 
 namespace vorq {
 
@@ -145,17 +148,30 @@ class VorqSampleTable {
   // Appends a row; `values` must hold channelCount() values. Texts are copied.
   void append(std::int64_t elapsedUs, std::optional<std::int64_t> sequence, const VorqValue* values);
 
+  // The slots of a row just appended, for the reader to fill in place: one payload and one
+  // kind per channel (see payloadOf).
+  struct RowSlots {
+    std::uint64_t* payloads;
+    VorqValue::Kind* kinds;
+  };
+  RowSlots appendRow(std::int64_t elapsedUs, std::optional<std::int64_t> sequence);
+  // The payload that stores a text: the text is copied into the table.
+  std::uint64_t storeText(std::string_view text);
+
  private:
   friend class VorqSampleValues;
 
   std::size_t _channelCount = 0;
-  std::vector<std::int64_t> _elapsedUs;
-  std::vector<std::int64_t> _sequences;
-  std::vector<bool> _hasSequence;
-  // Row-major, channelCount() per row. A text payload is the offset and length of the text in
-  // _texts; a boolean payload is 0 or 1.
-  std::vector<std::uint64_t> _payloads;
-  std::vector<VorqValue::Kind> _kinds;
+  template <typename T>
+  using Column = std::vector<T, LargeAllocator<T>>;
+
+  Column<std::int64_t> _elapsedUs;
+  Column<std::int64_t> _sequences;
+  Column<std::uint8_t> _hasSequence;
+  // Row-major, channelCount() per row; a row grows uninitialised and the reader fills it. A
+  // text payload is the offset and length of the text in _texts; a boolean payload is 0 or 1.
+  Column<std::uint64_t> _payloads;
+  Column<VorqValue::Kind> _kinds;
   std::string _texts;
 };
 

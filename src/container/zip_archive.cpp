@@ -1,5 +1,6 @@
 #include "container/zip_archive.h"
 
+#include <libdeflate.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -28,10 +29,45 @@ std::string spanishReason(int code) {
   }
 }
 
-[[noreturn]] void failEntry(const std::string& name, const zip_error_t* error) {
-  throw VorqDecompressionError("No se pudo descomprimir la entrada " + name + ": " +
-                               spanishReason(zip_error_code_zip(error)));
+[[noreturn]] void failEntry(const std::string& name, const std::string& reason) {
+  throw VorqDecompressionError("No se pudo descomprimir la entrada " + name + ": " + reason);
 }
+
+[[noreturn]] void failEntry(const std::string& name, const zip_error_t* error) {
+  failEntry(name, spanishReason(zip_error_code_zip(error)));
+}
+
+class OpenEntry {
+ public:
+  OpenEntry(zip_t* archive, std::size_t index, zip_flags_t flags, const std::string& name)
+      : _file(zip_fopen_index(archive, index, flags)) {
+    if (_file == nullptr) {
+      failEntry(name, zip_get_error(archive));
+    }
+  }
+  ~OpenEntry() { zip_fclose(_file); }
+  OpenEntry(const OpenEntry&) = delete;
+  OpenEntry& operator=(const OpenEntry&) = delete;
+
+  // Fills `bytes` from `size` on, never past its capacity; the number of bytes now held.
+  std::size_t readInto(EntryBytes& bytes, std::size_t size, const std::string& name) {
+    while (size < bytes.capacity()) {
+      const std::size_t piece = std::min(bytes.capacity() - size, kReadPiece);
+      const zip_int64_t read = zip_fread(_file, bytes.data() + size, piece);
+      if (read < 0) {
+        failEntry(name, zip_file_get_error(_file));
+      }
+      if (read == 0) {
+        break;
+      }
+      size += static_cast<std::size_t>(read);
+    }
+    return size;
+  }
+
+ private:
+  zip_file_t* _file;
+};
 
 }  // namespace
 
@@ -52,7 +88,15 @@ std::unique_ptr<ZipArchive> ZipArchive::open(std::span<const std::uint8_t> bytes
   return std::unique_ptr<ZipArchive>(new ZipArchive(archive));
 }
 
+ZipArchive::ZipArchive(zip* archive) : _archive(archive), _decompressor(libdeflate_alloc_decompressor()) {
+  if (_decompressor == nullptr) {
+    zip_discard(_archive);
+    throw std::bad_alloc();
+  }
+}
+
 ZipArchive::~ZipArchive() {
+  libdeflate_free_decompressor(_decompressor);
   zip_discard(_archive);
 }
 
@@ -70,45 +114,93 @@ std::optional<EntryBytes> ZipArchive::read(std::size_t index, std::size_t limit)
   const std::string entryName = name(index);
   zip_stat_t stat;
   zip_stat_init(&stat);
-  std::size_t claimed = 0;
-  if (zip_stat_index(_archive, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) != 0) {
-    claimed = static_cast<std::size_t>(std::min<zip_uint64_t>(stat.size, limit));
-  }
-
-  zip_file_t* file = zip_fopen_index(_archive, index, 0);
-  if (file == nullptr) {
+  if (zip_stat_index(_archive, index, 0, &stat) != 0) {
     failEntry(entryName, zip_get_error(_archive));
   }
-  struct Closer {
-    zip_file_t* file;
-    ~Closer() { zip_fclose(file); }
-  } closer{file};
+  constexpr zip_uint64_t kNeeded =
+      ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
+  if ((stat.valid & kNeeded) != kNeeded) {
+    return _readThroughLibzip(index, entryName, (stat.valid & ZIP_STAT_SIZE) != 0 ? stat.size : 0, limit);
+  }
+  if (stat.encryption_method != ZIP_EM_NONE) {
+    failEntry(entryName, "la entrada está cifrada");
+  }
+  if (stat.comp_method == ZIP_CM_DEFLATE || stat.comp_method == ZIP_CM_STORE) {
+    return _readRaw(index, entryName, stat.comp_method == ZIP_CM_DEFLATE, stat.size, stat.comp_size, stat.crc, limit);
+  }
+  return _readThroughLibzip(index, entryName, stat.size, limit);
+}
 
+std::optional<EntryBytes> ZipArchive::_readRaw(std::size_t index, const std::string& name, bool deflated,
+                                               std::uint64_t claimedSize, std::uint64_t compressedSize,
+                                               std::uint32_t crc, std::size_t limit) const {
+  OpenEntry entry(_archive, index, ZIP_FL_COMPRESSED, name);
+  // The raw data lies inside the archive, which is at most 64 MiB, whatever the header says.
+  if (!deflated && compressedSize > limit) {
+    return std::nullopt;
+  }
+  EntryBytes raw;
+  raw.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(compressedSize, limit + 1)));
+  raw.setSize(entry.readInto(raw, 0, name));
+  if (raw.size() != compressedSize) {
+    failEntry(name, "los datos terminan antes de tiempo");
+  }
+
+  EntryBytes content;
+  if (!deflated) {
+    content = std::move(raw);
+  } else {
+    // First trust the claimed size; if the data holds more, try once more with everything
+    // the limit still allows. Never more than that is allocated.
+    std::size_t capacity = static_cast<std::size_t>(std::min<std::uint64_t>(claimedSize, limit));
+    for (;;) {
+      content.reserve(capacity);
+      std::size_t size = 0;
+      const libdeflate_result result =
+          libdeflate_deflate_decompress(_decompressor, raw.data(), raw.size(), content.data(), capacity, &size);
+      if (result == LIBDEFLATE_SUCCESS) {
+        content.setSize(size);
+        break;
+      }
+      if (result != LIBDEFLATE_INSUFFICIENT_SPACE) {
+        failEntry(name, "los datos comprimidos están dañados");
+      }
+      if (capacity >= limit) {
+        return std::nullopt;
+      }
+      capacity = limit;
+    }
+  }
+  if (content.size() > limit) {
+    return std::nullopt;
+  }
+  if (content.size() != claimedSize) {
+    failEntry(name, "el tamaño no coincide con el declarado");
+  }
+  if (libdeflate_crc32(0, content.data(), content.size()) != crc) {
+    failEntry(name, "la suma CRC-32 no coincide");
+  }
+  return content;
+}
+
+std::optional<EntryBytes> ZipArchive::_readThroughLibzip(std::size_t index, const std::string& name,
+                                                         std::uint64_t claimedSize, std::size_t limit) const {
+  OpenEntry entry(_archive, index, 0, name);
   // Trust the claimed size only as a first guess, and never past the limit. The spare byte
   // lets the final empty read confirm the end without growing the buffer.
   EntryBytes bytes;
-  bytes.reserve(claimed + 1);
+  bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(claimedSize, limit)) + 1);
   std::size_t size = 0;
   for (;;) {
-    if (size == bytes.capacity()) {
-      if (size > limit) {
-        return std::nullopt;
-      }
-      bytes.reserve(std::min(std::max(size * 2, kReadPiece), limit + 1));
-    }
-    const std::size_t piece = std::min(bytes.capacity() - size, kReadPiece);
-    const zip_int64_t read = zip_fread(file, bytes.data() + size, piece);
-    if (read < 0) {
-      failEntry(entryName, zip_file_get_error(file));
-    }
-    if (read == 0) {
-      break;
-    }
-    size += static_cast<std::size_t>(read);
-    bytes.setSize(size);
+    size = entry.readInto(bytes, size, name);
     if (size > limit) {
       return std::nullopt;
     }
+    if (size < bytes.capacity()) {
+      break;
+    }
+    bytes.setSize(size);
+    bytes.reserve(std::min(std::max(size * 2, kReadPiece), limit + 1));
   }
   bytes.setSize(size);
   return bytes;

@@ -9,11 +9,15 @@
 #include "container/entry_bytes.h"
 
 struct zip;
+struct libdeflate_decompressor;
 
 namespace vorq {
 
-// A ZIP archive read in place from memory through libzip, which also checks each entry's
-// CRC-32 as it is read.
+// A ZIP archive read in place from memory. libzip reads the structure (directory, names,
+// local headers) and hands over each entry's raw data; stored and DEFLATE entries, all that
+// real files hold, are then expanded with libdeflate, several times faster than the zlib
+// behind libzip, and checked against their size and CRC-32. Any other method goes through
+// libzip as a whole.
 class ZipArchive {
  public:
   // Absent when the bytes cannot be opened as an archive.
@@ -33,9 +37,16 @@ class ZipArchive {
   [[nodiscard]] std::optional<EntryBytes> read(std::size_t index, std::size_t limit) const;
 
  private:
-  explicit ZipArchive(zip* archive) : _archive(archive) {}
+  explicit ZipArchive(zip* archive);
+
+  [[nodiscard]] std::optional<EntryBytes> _readRaw(std::size_t index, const std::string& name, bool deflated,
+                                                   std::uint64_t claimedSize, std::uint64_t compressedSize,
+                                                   std::uint32_t crc, std::size_t limit) const;
+  [[nodiscard]] std::optional<EntryBytes> _readThroughLibzip(std::size_t index, const std::string& name,
+                                                             std::uint64_t claimedSize, std::size_t limit) const;
 
   zip* _archive;
+  libdeflate_decompressor* _decompressor;
 };
 
 }  // namespace vorq

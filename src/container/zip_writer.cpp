@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <ctime>
+#include <memory>
 #include <new>
 #include <stdexcept>
+
+#include "container/large_allocation.h"
 
 namespace vorq {
 namespace {
@@ -21,6 +24,7 @@ constexpr std::uint16_t kUtf8NameFlag = 1 << 11;
 constexpr std::uint16_t kMethodDeflate = 8;
 constexpr std::uint32_t kUnixPermissions0644 = 0644U << 16;
 constexpr int kFastestLevel = 1;
+constexpr std::size_t kHeaderRoom = 64 * 1024;
 
 void put16(std::vector<std::uint8_t>& out, std::uint16_t value) {
   out.push_back(static_cast<std::uint8_t>(value));
@@ -100,15 +104,20 @@ void ZipWriter::add(std::string_view name, std::span<const std::uint8_t> content
   put16(_archive, 0);  // extra field length
   putName(_archive, name);
 
-  // Compress straight into the archive rather than through a second buffer.
-  const std::size_t dataAt = _archive.size();
-  _archive.resize(dataAt + libdeflate_deflate_compress_bound(_compressor, content.size()));
-  const std::size_t written = libdeflate_deflate_compress(_compressor, content.data(), content.size(),
-                                                          _archive.data() + dataAt, _archive.size() - dataAt);
+  // The worst case of DEFLATE is a little over the input; compress into scratch memory of that
+  // size, left uninitialised, and keep only what was written.
+  const std::size_t bound = libdeflate_deflate_compress_bound(_compressor, content.size());
+  const std::unique_ptr<std::uint8_t[], LargeDeleter> compressed(static_cast<std::uint8_t*>(allocateLarge(bound)),
+                                                                 LargeDeleter{bound});
+  const std::size_t written =
+      libdeflate_deflate_compress(_compressor, content.data(), content.size(), compressed.get(), bound);
   if (written == 0) {
     throw std::runtime_error("No se pudo comprimir la entrada " + entry.name);
   }
-  _archive.resize(dataAt + written);
+  // Room for this entry's data and the small headers after it, so the archive is not copied
+  // again as it grows.
+  _archive.reserve(_archive.size() + written + kHeaderRoom);
+  _archive.insert(_archive.end(), compressed.get(), compressed.get() + written);
   entry.compressedSize = checked32(written);
   for (int i = 0; i < 4; ++i) {
     _archive[compressedSizeAt + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(written >> (8 * i));

@@ -108,7 +108,7 @@ void TelemetryDashboard::_onSample(const TelemetrySample& sample) {
   if (_liveSamples.size() > kLiveSampleLimit) {
     _liveSamples.erase(_liveSamples.begin());
   }
-  _latestSample = std::move(merged);
+  _latestSample = merged;
   emit changed();
 }
 

@@ -370,6 +370,9 @@ TEST(VorqTelemetryReaderTest, TheFirstFailingCheckInOrderIsTheOneReported) {
 }
 
 TEST(VorqTelemetryReaderTest, SessionLimitOfTwoMillionRowsHolds) {
+#ifndef __OPTIMIZE__
+  GTEST_SKIP() << "two million rows take minutes in an unoptimised build; optimised builds run this";
+#endif
   const auto rowsFile = [](std::size_t rows) {
     std::string samples;
     samples.reserve(rows * 11);
@@ -390,12 +393,16 @@ TEST(VorqTelemetryReaderTest, SessionLimitOfTwoMillionRowsHolds) {
 TEST(VorqTelemetryReaderTest, ExpandedContentOverTheLimitIsRefusedWhateverTheHeadersClaim) {
   // One byte over the limit, from a block that repeats (quick to expand, unlike a run of
   // one character).
+  constexpr std::size_t kOverLimit = 268'435'457;
   std::string content;
-  content.reserve(268'435'457);
+  content.reserve(kOverLimit);
   std::uint32_t state = 1;
-  while (content.size() < 268'435'457) {
+  while (content.size() < 4096) {
     state = state * 1103515245U + 12345U;
-    content.push_back(content.size() < 4096 ? static_cast<char>(state >> 16) : content[content.size() - 4096]);
+    content.push_back(static_cast<char>(state >> 16));
+  }
+  while (content.size() < kOverLimit) {
+    content.append(content, 0, std::min(content.size(), kOverLimit - content.size()));
   }
   const std::vector<std::uint8_t> deflated = ZipBuilder::deflate(content);
   const std::uint32_t crc = ZipBuilder::crc32(content);
@@ -424,17 +431,53 @@ TEST(VorqTelemetryReaderTest, InputOfExactlySixtyFourMebibytesIsOpened) {
   EXPECT_EQ(formatError(bytes), "decoded");
 }
 
-TEST(VorqTelemetryReaderTest, FailuresBelowTheFormatKeepTheirOwnErrorTypes) {
-  ZipBuilder::Options wrongCrc;
-  wrongCrc.claimedCrc = 0x12345678;
+TEST(VorqTelemetryReaderTest, DamagedEntryDataIsADecompressionFailureNotAFormatError) {
+  struct Case {
+    const char* what;
+    bool deflate;
+    std::function<void(ZipBuilder::Options&, std::string& content)> damage;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"wrong CRC-32, deflated", true, [](auto& o, auto&) { o.claimedCrc = 0x12345678; }, "la suma CRC-32 no coincide"},
+      {"wrong CRC-32, stored", false, [](auto& o, auto&) { o.claimedCrc = 0x12345678; }, "la suma CRC-32 no coincide"},
+      {"more data than declared", true,
+       [](auto& o, auto& c) { o.claimedSize = static_cast<std::uint32_t>(c.size() - 1); },
+       "el tamaño no coincide con el declarado"},
+      {"less data than declared", true,
+       [](auto& o, auto& c) { o.claimedSize = static_cast<std::uint32_t>(c.size() + 9); },
+       "el tamaño no coincide con el declarado"},
+      {"encrypted", true, [](auto& o, auto&) { o.encrypted = true; }, "la entrada está cifrada"},
+      {"DEFLATE data that is not", false, [](auto& o, auto&) { o.claimedMethod = 8; },
+       "los datos comprimidos están dañados"},
+      {"method nobody supports", true, [](auto& o, auto&) { o.claimedMethod = 97; },
+       "método de compresión no admitido"},
+  };
   VorqFileBuilder base = writtenEntries();
   base.rehash();
-  ZipBuilder zip;
-  for (const auto& entry : base.entries()) {
-    zip.add(entry.name, entry.text, entry.name == kSamples ? wrongCrc : ZipBuilder::Options{});
+  for (const Case& c : cases) {
+    ZipBuilder zip;
+    for (const auto& entry : base.entries()) {
+      ZipBuilder::Options options;
+      options.deflate = c.deflate;
+      std::string content = entry.text;
+      if (entry.name == kSamples) {
+        c.damage(options, content);
+      }
+      zip.add(entry.name, content, options);
+    }
+    try {
+      VorqTelemetryReader::decode(zip.build(), "x.vorq");
+      ADD_FAILURE() << c.what << ": decoded";
+    } catch (const VorqDecompressionError& error) {
+      EXPECT_EQ(error.what(), "No se pudo descomprimir la entrada " + kSamples + ": " + c.reason) << c.what;
+    } catch (const std::exception& error) {
+      ADD_FAILURE() << c.what << ": " << error.what();
+    }
   }
-  EXPECT_THROW(VorqTelemetryReader::decode(zip.build(), "x.vorq"), VorqDecompressionError);
+}
 
+TEST(VorqTelemetryReaderTest, FailuresBelowTheFormatKeepTheirOwnErrorTypes) {
   const auto badUtf8 = edited([](VorqFileBuilder& f) { f.text(kSamples) += "\xC3(\n"; });
   EXPECT_THROW(VorqTelemetryReader::decode(badUtf8, "x.vorq"), VorqTextEncodingError);
 

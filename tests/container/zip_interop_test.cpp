@@ -93,6 +93,8 @@ TEST_F(ZipInteropTest, WrittenFilesPassPythonsZipTestAndTheirDigestsMatchSha256s
   }
 }
 
+// Stored entries are what simple tools write; bzip2 stands for any method beyond DEFLATE,
+// which the reader leaves to libzip.
 TEST_F(ZipInteropTest, FileZippedByPythonWithStoredEntriesADirectoryAndCrLfLinesDecodes) {
   const std::vector<std::uint8_t> original = written();
   testing::VorqFileBuilder entries = testing::VorqFileBuilder::from(original);
@@ -106,27 +108,30 @@ import hashlib, json, zipfile
 rows = open('samples.jsonl', 'rb').read().replace(b'\n', b'\r\n')
 checksums = json.load(open('checksums.json'))
 checksums['files']['sessions/session-0001/samples.jsonl'] = hashlib.sha256(rows).hexdigest()
-with zipfile.ZipFile('python.vorq', 'w', zipfile.ZIP_STORED) as archive:
-    archive.writestr('manifest.json', open('manifest.json', 'rb').read())
-    archive.writestr(zipfile.ZipInfo('sessions/'), b'')
-    archive.writestr('sessions/session-0001/metadata.json', open('metadata.json', 'rb').read())
-    archive.writestr('sessions/session-0001/channels.json', open('channels.json', 'rb').read())
-    archive.writestr('sessions/session-0001/samples.jsonl', rows)
-    archive.writestr('checksums.json', json.dumps(checksums, indent=2))
+for name, method in (('python.vorq', zipfile.ZIP_STORED), ('python-bzip2.vorq', zipfile.ZIP_BZIP2)):
+    with zipfile.ZipFile(name, 'w', method) as archive:
+        archive.writestr('manifest.json', open('manifest.json', 'rb').read())
+        archive.writestr(zipfile.ZipInfo('sessions/'), b'')
+        archive.writestr('sessions/session-0001/metadata.json', open('metadata.json', 'rb').read())
+        archive.writestr('sessions/session-0001/channels.json', open('channels.json', 'rb').read())
+        archive.writestr('sessions/session-0001/samples.jsonl', rows)
+        archive.writestr('checksums.json', json.dumps(checksums, indent=2))
 )";
   writeText("make.py", script);
   const auto [status, output] = run("python3 make.py");
   ASSERT_EQ(status, 0) << output;
 
-  const VorqTelemetryFile fromPython = VorqTelemetryReader::decode(read(_folder / "python.vorq"), "python.vorq");
   const VorqTelemetryFile fromStation = VorqTelemetryReader::decode(original, "vuelo.vorq");
-  ASSERT_EQ(fromPython.sessions.size(), 1U);
-  const VorqSampleTable& rows = fromPython.sessions[0].samples;
   const VorqSampleTable& expected = fromStation.sessions[0].samples;
-  ASSERT_EQ(rows.size(), expected.size());
-  for (std::size_t row = 0; row < rows.size(); ++row) {
-    ASSERT_EQ(rows[row].elapsed, expected[row].elapsed);
-    ASSERT_TRUE(std::equal(rows[row].values.begin(), rows[row].values.end(), expected[row].values.begin()));
+  for (const char* name : {"python.vorq", "python-bzip2.vorq"}) {
+    const VorqTelemetryFile fromPython = VorqTelemetryReader::decode(read(_folder / name), name);
+    ASSERT_EQ(fromPython.sessions.size(), 1U) << name;
+    const VorqSampleTable& rows = fromPython.sessions[0].samples;
+    ASSERT_EQ(rows.size(), expected.size()) << name;
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+      ASSERT_EQ(rows[row].elapsed, expected[row].elapsed) << name;
+      ASSERT_TRUE(std::equal(rows[row].values.begin(), rows[row].values.end(), expected[row].values.begin())) << name;
+    }
   }
 }
 

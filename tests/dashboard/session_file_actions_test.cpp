@@ -61,9 +61,9 @@ void writeWithSessions(const QString& savedPath, const QString& path, int count)
 class SessionFileActionsTest : public DashboardTest {
  public:
   // A recording of `count` samples, 100 ms apart.
-  void record(int count) {
+  void record(std::int64_t count) {
     startRecording(5000ms);
-    for (int i = 1; i < count; ++i) {
+    for (std::int64_t i = 1; i < count; ++i) {
       source().sendSample(sampleAt(5000ms + std::chrono::milliseconds(100 * i), TimerState::acceleration, 100 * i));
     }
     deliver();

@@ -12,9 +12,12 @@
 
 namespace vorq::testing {
 
-inline std::vector<TelemetrySample> realisticSamples(std::size_t count, std::uint32_t seed = 7) {
+// `rpmNoise` is the standard deviation of the measured RPM around its target; without
+// `linkErrors` every telemetry frame arrives (quality stays at 100.0).
+inline std::vector<TelemetrySample> realisticSamples(std::size_t count, std::uint32_t seed = 7, double rpmNoise = 45.0,
+                                                     bool linkErrors = true) {
   std::mt19937 random(seed);
-  std::normal_distribution<double> noise(0.0, 45.0);
+  std::normal_distribution<double> noise(0.0, rpmNoise);
   std::uniform_int_distribution<int> percent(0, 99);
   std::vector<TelemetrySample> samples;
   samples.reserve(count);
@@ -25,17 +28,18 @@ inline std::vector<TelemetrySample> realisticSamples(std::size_t count, std::uin
   std::int64_t sequence = 1000;
   for (std::size_t i = 0; i < count; ++i) {
     TelemetrySample sample;
-    sample.elapsed = std::chrono::microseconds(static_cast<std::int64_t>(i) * 100'000 + percent(random));
+    // The timer reports whole milliseconds, a little late now and then.
+    sample.elapsed = std::chrono::microseconds(static_cast<std::int64_t>(i) * 100'000 + percent(random) / 25 * 1000);
     // A dropped frame now and then, as on a real link.
-    sequence += percent(random) < 2 ? 2 : 1;
+    sequence += percent(random) == 0 ? 2 : 1;
     sample.sequence = sequence;
     const bool governing = i > 50;
     sample.targetRpm = governing ? 11500 : static_cast<std::int64_t>(i) * 200;
     sample.measuredRpm = sample.targetRpm + static_cast<std::int64_t>(noise(random));
     sample.commandDshot = 900 + static_cast<std::int64_t>(noise(random) / 4.0);
     validFrames += 10;
-    crcErrors += percent(random) < 3 ? 1 : 0;
-    noResponse += percent(random) < 1 ? 1 : 0;
+    crcErrors += linkErrors && percent(random) == 0 && percent(random) < 20 ? 1 : 0;
+    noResponse += linkErrors && percent(random) == 0 && percent(random) < 5 ? 1 : 0;
     sample.telemetryValidFrames = validFrames;
     sample.telemetryCrcErrors = crcErrors;
     sample.telemetryNoResponse = noResponse;

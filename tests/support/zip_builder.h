@@ -22,6 +22,10 @@ class ZipBuilder {
     // Values written into the headers instead of the true ones.
     std::optional<std::uint32_t> claimedSize;
     std::optional<std::uint32_t> claimedCrc;
+    // Another compression method number than the data's own.
+    std::optional<std::uint16_t> claimedMethod;
+    // Flags the entry as encrypted (general-purpose bit 0); the data stays as it is.
+    bool encrypted = false;
   };
 
   // Raw DEFLATE data of the content, at the fastest level.
@@ -39,8 +43,17 @@ class ZipBuilder {
   ZipBuilder& add(std::string_view name, std::string_view content, Options options) {
     std::vector<std::uint8_t> data =
         options.deflate ? deflate(content) : std::vector<std::uint8_t>(content.begin(), content.end());
-    return addPrepared(name, data, options.deflate, options.claimedCrc.value_or(crc32(content)),
-                       options.claimedSize.value_or(static_cast<std::uint32_t>(content.size())));
+    addPrepared(name, data, options.deflate, options.claimedCrc.value_or(crc32(content)),
+                options.claimedSize.value_or(static_cast<std::uint32_t>(content.size())));
+    Entry& entry = _entries.back();
+    entry.method = options.claimedMethod.value_or(entry.method);
+    entry.flags = static_cast<std::uint16_t>(entry.flags | (options.encrypted ? 1 : 0));
+    // The local header was written already: patch its flags and method.
+    _archive[entry.offset + 6] = static_cast<std::uint8_t>(entry.flags);
+    _archive[entry.offset + 7] = static_cast<std::uint8_t>(entry.flags >> 8);
+    _archive[entry.offset + 8] = static_cast<std::uint8_t>(entry.method);
+    _archive[entry.offset + 9] = static_cast<std::uint8_t>(entry.method >> 8);
+    return *this;
   }
 
   // An entry whose data is already compressed (or stored), with the header values given.
@@ -49,6 +62,7 @@ class ZipBuilder {
     Entry entry{
         .name = std::string(name),
         .method = static_cast<std::uint16_t>(deflated ? 8 : 0),
+        .flags = 1 << 11,
         .crc = crc,
         .compressedSize = static_cast<std::uint32_t>(data.size()),
         .size = size,
@@ -56,7 +70,7 @@ class ZipBuilder {
     };
     put32(0x04034b50);
     put16(20);
-    put16(1 << 11);
+    put16(entry.flags);
     put16(entry.method);
     put16(0);
     put16((44 << 9) | (1 << 5) | 1);
@@ -89,7 +103,7 @@ class ZipBuilder {
       put32(0x02014b50);
       put16((3 << 8) | 20);
       put16(20);
-      put16(1 << 11);
+      put16(entry.flags);
       put16(entry.method);
       put16(0);
       put16((44 << 9) | (1 << 5) | 1);
@@ -122,6 +136,7 @@ class ZipBuilder {
   struct Entry {
     std::string name;
     std::uint16_t method;
+    std::uint16_t flags;
     std::uint32_t crc;
     std::uint32_t compressedSize;
     std::uint32_t size;

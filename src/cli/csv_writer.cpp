@@ -1,0 +1,67 @@
+#include "cli/csv_writer.h"
+
+#include "cli/vorq_value_text.h"
+#include "container/json_text.h"
+
+namespace vorq::cli {
+namespace {
+
+// Rows are written in batches of about this many bytes: large enough to amortise the stream,
+// small enough to keep memory flat on long flights.
+constexpr std::size_t kBatchBytes = 1 << 20;
+
+}  // namespace
+
+void appendCsvText(std::string& out, std::string_view text) {
+  const bool formulaLike = !text.empty() && (text.front() == '=' || text.front() == '+' || text.front() == '-' ||
+                                             text.front() == '@' || text.front() == '\t' || text.front() == '\r');
+  const bool quoted = text.find_first_of(",\"\r\n") != std::string_view::npos;
+  if (quoted) {
+    out.push_back('"');
+  }
+  if (formulaLike) {
+    out.push_back('\'');
+  }
+  for (const char c : text) {
+    if (c == '"') {
+      out.push_back('"');
+    }
+    out.push_back(c);
+  }
+  if (quoted) {
+    out.push_back('"');
+  }
+}
+
+void writeSessionCsv(std::ostream& out, const VorqTelemetrySession& session) {
+  std::string batch = "elapsed_us,sequence";
+  for (const VorqTelemetryChannel& channel : session.channels) {
+    batch.push_back(',');
+    appendCsvText(batch, channel.id);
+  }
+  batch += "\r\n";
+
+  for (const VorqTelemetrySample sample : session.samples) {
+    json::appendInteger(batch, sample.elapsed.count());
+    batch.push_back(',');
+    if (sample.sequence) {
+      json::appendInteger(batch, *sample.sequence);
+    }
+    for (const VorqValue value : sample.values) {
+      batch.push_back(',');
+      if (value.kind() == VorqValue::Kind::text) {
+        appendCsvText(batch, value.text());
+      } else {
+        appendValueText(batch, value);
+      }
+    }
+    batch += "\r\n";
+    if (batch.size() >= kBatchBytes) {
+      out.write(batch.data(), static_cast<std::streamsize>(batch.size()));
+      batch.clear();
+    }
+  }
+  out.write(batch.data(), static_cast<std::streamsize>(batch.size()));
+}
+
+}  // namespace vorq::cli

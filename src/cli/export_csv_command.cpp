@@ -1,0 +1,93 @@
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "cli/argument_reader.h"
+#include "cli/commands.h"
+#include "cli/csv_writer.h"
+#include "cli/vorq_file_loading.h"
+
+namespace vorq::cli {
+namespace {
+
+constexpr const char* kUsage = "vorq export-csv ARCHIVO [--session ID] [-o SALIDA]";
+
+// With several sessions and one output name, each session gets the name with its position:
+// vuelo.csv → vuelo-1.csv, vuelo-2.csv. Positions, not the ids in the file, so that nothing
+// read from the file can steer where files are written.
+std::filesystem::path numberedPath(const std::filesystem::path& output, std::size_t position) {
+  std::filesystem::path path = output;
+  path.replace_filename(output.stem().string() + "-" + std::to_string(position) + output.extension().string());
+  return path;
+}
+
+bool writeFile(const std::filesystem::path& path, const VorqTelemetrySession& session) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (out) {
+    writeSessionCsv(out, session);
+    out.close();
+  }
+  if (!out) {
+    std::cerr << "No se pudo escribir el archivo " << path.string() << "\n";
+    return false;
+  }
+  std::cerr << "Sesión " << session.id << ": " << session.samples.size() << " muestras en " << path.string() << "\n";
+  return true;
+}
+
+}  // namespace
+
+// Each session of a .vorq file as CSV, the common way a flight goes into a spreadsheet or a
+// notebook.
+int runExportCsv(const Arguments& arguments) {
+  ArgumentReader reader(arguments);
+  const std::optional<std::string> sessionId = reader.option("--session");
+  const std::optional<std::string> output = reader.option("-o");
+  const std::optional<std::string> path = reader.positional();
+  if (!path) {
+    std::cerr << "vorq export-csv: falta el archivo\nUso: " << kUsage << "\n";
+    return kExitOtherFailure;
+  }
+  if (!reader.finish(kUsage)) {
+    return kExitOtherFailure;
+  }
+  int exitCode = 0;
+  const std::optional<VorqTelemetryFile> file = loadVorqFile(*path, exitCode);
+  if (!file) {
+    return exitCode;
+  }
+
+  std::vector<const VorqTelemetrySession*> sessions;
+  for (const VorqTelemetrySession& session : file->sessions) {
+    if (!sessionId || session.id == *sessionId) {
+      sessions.push_back(&session);
+    }
+  }
+  if (sessions.empty()) {
+    std::cerr << "vorq export-csv: el archivo no contiene la sesión " << *sessionId << "\n";
+    return kExitOtherFailure;
+  }
+
+  if (!output) {
+    // Two tables on one stream could not be told apart.
+    if (sessions.size() > 1) {
+      std::cerr << "vorq export-csv: el archivo contiene " << sessions.size()
+                << " sesiones; elige una con --session o escribe en archivos con -o\n";
+      return kExitOtherFailure;
+    }
+    writeSessionCsv(std::cout, *sessions.front());
+    std::cout.flush();
+    return std::cout ? 0 : kExitOtherFailure;
+  }
+
+  for (std::size_t i = 0; i < sessions.size(); ++i) {
+    const std::filesystem::path target =
+        sessions.size() == 1 ? std::filesystem::path(*output) : numberedPath(*output, i + 1);
+    if (!writeFile(target, *sessions[i])) {
+      return kExitOtherFailure;
+    }
+  }
+  return 0;
+}
+
+}  // namespace vorq::cli

@@ -1,0 +1,177 @@
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <ctime>
+#include <iostream>
+
+#include "cli/argument_reader.h"
+#include "cli/commands.h"
+#include "cli/vorq_file_loading.h"
+#include "cli/vorq_value_text.h"
+#include "container/iso8601.h"
+#include "container/json_writer.h"
+
+namespace vorq::cli {
+namespace {
+
+// Day/month/year hour:minute:second in the computer's local time, as the station shows dates.
+std::string localDateTime(const std::optional<UtcTime>& time) {
+  if (!time) {
+    return "Fecha no disponible";
+  }
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(*time));
+  std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &seconds);
+#else
+  localtime_r(&seconds, &local);
+#endif
+  std::array<char, 32> text{};
+  const std::size_t length = std::strftime(text.data(), text.size(), "%d/%m/%Y %H:%M:%S", &local);
+  return {text.data(), length};
+}
+
+// Minutes, two-digit seconds and tenths: 30:00.0.
+std::string durationText(std::chrono::microseconds duration) {
+  const long long tenths = duration.count() / 100'000;
+  std::array<char, 40> text{};
+  const int length =
+      std::snprintf(text.data(), text.size(), "%02lld:%02lld.%lld", tenths / 600, tenths / 10 % 60, tenths % 10);
+  return {text.data(), static_cast<std::size_t>(length)};
+}
+
+// Enum names in index order (2 before 10), whatever order the keys sort in as text.
+std::vector<std::pair<std::string, std::string>> enumNamesInOrder(const VorqTelemetryChannel& channel) {
+  std::vector<std::pair<std::string, std::string>> names(channel.enumValues.begin(), channel.enumValues.end());
+  std::stable_sort(names.begin(), names.end(), [](const auto& a, const auto& b) {
+    return a.first.size() != b.first.size() ? a.first.size() < b.first.size() : a.first < b.first;
+  });
+  return names;
+}
+
+JsonValue jsonOf(const VorqValue& value) {
+  switch (value.kind()) {
+    case VorqValue::Kind::absent: return {};
+    case VorqValue::Kind::integer: return value.integer();
+    case VorqValue::Kind::real: return value.real();
+    case VorqValue::Kind::boolean: return value.boolean();
+    case VorqValue::Kind::text: return value.text();
+  }
+  return {};
+}
+
+JsonValue isoOrNull(const std::optional<UtcTime>& time) {
+  return time ? JsonValue(formatIso8601Utc(*time)) : JsonValue();
+}
+
+JsonValue fileJson(const VorqTelemetryFile& file) {
+  JsonArray sessions;
+  for (const VorqTelemetrySession& session : file.sessions) {
+    const VorqTelemetrySample last = session.samples.back();
+    JsonArray channels;
+    for (std::size_t i = 0; i < session.channels.size(); ++i) {
+      const VorqTelemetryChannel& channel = session.channels[i];
+      JsonValue names{JsonObject{}};
+      for (const auto& [index, name] : enumNamesInOrder(channel)) {
+        names.add(index, name);
+      }
+      JsonValue entry{JsonObject{}};
+      entry.add("id", channel.id)
+          .add("label", channel.label)
+          .add("valueType", channel.valueType)
+          .add("unit", channel.unit)
+          .add("audience", channel.audience)
+          .add("enumValues", std::move(names))
+          .add("lastValue", jsonOf(last.values[i]));
+      channels.push_back(std::move(entry));
+    }
+    JsonValue entry{JsonObject{}};
+    entry.add("id", session.id)
+        .add("startedAtUtc", isoOrNull(session.startedAtUtc))
+        .add("durationUs", session.duration.count())
+        .add("sampleCount", session.samples.size())
+        .add("configuration", session.configuration)
+        .add("channels", std::move(channels));
+    sessions.push_back(std::move(entry));
+  }
+  JsonValue document{JsonObject{}};
+  document.add("fileName", file.fileName)
+      .add("formatVersion", file.formatVersion)
+      .add("createdAtUtc", isoOrNull(file.createdAtUtc))
+      .add("createdByVersion", file.createdByVersion)
+      .add("sessions", std::move(sessions));
+  return document;
+}
+
+void printText(std::ostream& out, const VorqTelemetryFile& file) {
+  out << "Archivo: " << file.fileName << "\n"
+      << "Formato: " << file.formatVersion << "\n"
+      << "Creado: " << localDateTime(file.createdAtUtc) << "\n"
+      << "Creado por: " << file.createdByVersion << "\n"
+      << "Sesiones: " << file.sessions.size() << "\n";
+  for (std::size_t index = 0; index < file.sessions.size(); ++index) {
+    const VorqTelemetrySession& session = file.sessions[index];
+    out << "\nSesión " << index + 1 << ": " << session.id << "\n"
+        << "  Inicio: " << localDateTime(session.startedAtUtc) << "\n"
+        << "  Duración: " << durationText(session.duration) << " (" << session.duration.count() << " µs)\n"
+        << "  Muestras: " << session.samples.size() << "\n";
+    if (session.configuration.empty()) {
+      out << "  Configuración: ninguna\n";
+    } else {
+      out << "  Configuración:\n";
+      for (const JsonMember& member : session.configuration) {
+        out << "    " << member.key << " = " << textForm(member.value) << "\n";
+      }
+    }
+    out << "  Canales (id · etiqueta · tipo · unidad · audiencia: último valor):\n";
+    const VorqTelemetrySample last = session.samples.back();
+    for (std::size_t i = 0; i < session.channels.size(); ++i) {
+      const VorqTelemetryChannel& channel = session.channels[i];
+      const VorqValue value = last.values[i];
+      out << "    " << channel.id << " · " << channel.label << " · " << channel.valueType << " · " << channel.unit
+          << " · " << channel.audience << ": " << (value.isAbsent() ? "—" : valueText(value));
+      if (const auto name = channel.enumValues.find(valueText(value)); name != channel.enumValues.end()) {
+        out << " (" << name->second << ")";
+      }
+      out << "\n";
+      if (!channel.enumValues.empty()) {
+        out << "      valores:";
+        for (const auto& [key, name] : enumNamesInOrder(channel)) {
+          out << " " << key << "=" << name;
+        }
+        out << "\n";
+      }
+    }
+  }
+}
+
+}  // namespace
+
+// The facts of a .vorq file, its sessions and channels, as text or as one JSON document.
+int runInfo(const Arguments& arguments) {
+  ArgumentReader reader(arguments);
+  const bool json = reader.flag("--json");
+  const std::optional<std::string> path = reader.positional();
+  constexpr const char* kUsage = "vorq info ARCHIVO [--json]";
+  if (!path) {
+    std::cerr << "vorq info: falta el archivo\nUso: " << kUsage << "\n";
+    return kExitOtherFailure;
+  }
+  if (!reader.finish(kUsage)) {
+    return kExitOtherFailure;
+  }
+  int exitCode = 0;
+  const std::optional<VorqTelemetryFile> file = loadVorqFile(*path, exitCode);
+  if (!file) {
+    return exitCode;
+  }
+  if (json) {
+    std::cout << jsonDocument(fileJson(*file));
+  } else {
+    printText(std::cout, *file);
+  }
+  std::cout.flush();
+  return std::cout ? 0 : kExitOtherFailure;
+}
+
+}  // namespace vorq::cli

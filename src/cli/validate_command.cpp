@@ -1,0 +1,35 @@
+#include <iostream>
+
+#include "cli/argument_reader.h"
+#include "cli/commands.h"
+#include "cli/vorq_file_loading.h"
+
+namespace vorq::cli {
+
+// Checks a .vorq file exactly as the station does when it opens one.
+int runValidate(const Arguments& arguments) {
+  ArgumentReader reader(arguments);
+  const std::optional<std::string> path = reader.positional();
+  if (!path) {
+    std::cerr << "vorq validate: falta el archivo\nUso: vorq validate ARCHIVO\n";
+    return kExitOtherFailure;
+  }
+  if (!reader.finish("vorq validate ARCHIVO")) {
+    return kExitOtherFailure;
+  }
+  int exitCode = 0;
+  const std::optional<VorqTelemetryFile> file = loadVorqFile(*path, exitCode);
+  if (!file) {
+    return exitCode;
+  }
+  std::size_t samples = 0;
+  for (const VorqTelemetrySession& session : file->sessions) {
+    samples += session.samples.size();
+  }
+  const std::size_t sessions = file->sessions.size();
+  std::cout << file->fileName << ": archivo Vorq válido, " << sessions << (sessions == 1 ? " sesión, " : " sesiones, ")
+            << samples << (samples == 1 ? " muestra" : " muestras") << "\n";
+  return 0;
+}
+
+}  // namespace vorq::cli

@@ -1,0 +1,228 @@
+// The file commands of `vorq`, run as users run them: the real binary on real files.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "container/json_parser.h"
+#include "container/vorq_telemetry_exporter.h"
+#include "support/vorq_file_builder.h"
+#include "support/vorq_samples.h"
+
+namespace vorq {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+struct CommandRun {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+class VorqFileCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    _folder = fs::temp_directory_path() / ("vorq-cli-" + std::to_string(std::random_device{}()));
+    fs::create_directories(_folder);
+  }
+  void TearDown() override { fs::remove_all(_folder); }
+
+  fs::path write(const std::string& name, std::span<const std::uint8_t> bytes) const {
+    const fs::path path = _folder / name;
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return path;
+  }
+
+  static std::string read(const fs::path& path) {
+    std::string text(fs::file_size(path), '\0');
+    std::ifstream(path, std::ios::binary).read(text.data(), static_cast<std::streamsize>(text.size()));
+    return text;
+  }
+
+  // Runs `vorq` with the arguments (each quoted) in the test folder.
+  CommandRun vorq(const std::vector<std::string>& arguments) const {
+    std::string command = "cd '" + _folder.string() + "' && '" VORQ_CLI_PATH "'";
+    for (const std::string& argument : arguments) {
+      command += " '" + argument + "'";
+    }
+    command += " > stdout.txt 2> stderr.txt";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read(_folder / "stdout.txt"), read(_folder / "stderr.txt")};
+  }
+
+  static std::vector<std::uint8_t> flight(const std::vector<TelemetrySample>& samples) {
+    return VorqTelemetryExporter::encode(FlightConfiguration{}, std::nullopt, samples, std::nullopt, "simulator",
+                                         UtcTime(std::chrono::seconds(1'740'819'907)));
+  }
+
+  // The written file with a second session holding one string channel.
+  static std::vector<std::uint8_t> twoSessionFlight(const std::string& texts) {
+    testing::VorqFileBuilder file = testing::VorqFileBuilder::from(flight(testing::realisticSamples(3)));
+    file.insert("sessions/b/metadata.json", R"({"sessionId": "b", "device": {}, "configuration": {}, "capture": {}})");
+    file.insert("sessions/b/channels.json", R"({"channels": [{"id": "note", "label": "Nota", "valueType": "string",
+                                                 "unit": "1", "interpolation": "step"}]})");
+    file.insert("sessions/b/samples.jsonl", texts);
+    file.replace("manifest.json", "    }\n  ]", R"(}, {"id": "b", "path": "sessions/b/", "durationUs": 100}])");
+    return file.build();
+  }
+
+  fs::path _folder;
+};
+
+TEST_F(VorqFileCommandsTest, ValidateNamesTheFileItsSessionsAndSamples) {
+  write("vuelo.vorq", flight(testing::realisticSamples(40)));
+  const CommandRun run = vorq({"validate", "vuelo.vorq"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "vuelo.vorq: archivo Vorq válido, 1 sesión, 40 muestras\n");
+
+  write("dos.vorq", twoSessionFlight("[0,null,\"x\"]\n"));
+  EXPECT_EQ(vorq({"validate", "dos.vorq"}).out, "dos.vorq: archivo Vorq válido, 2 sesiones, 4 muestras\n");
+}
+
+TEST_F(VorqFileCommandsTest, FailuresSayWhetherTheFileIsInvalidOrCouldNotBeOpened) {
+  std::vector<std::uint8_t> truncated = flight(testing::realisticSamples(40));
+  truncated.resize(truncated.size() / 2);
+  write("cortado.vorq", truncated);
+  testing::VorqFileBuilder tampered = testing::VorqFileBuilder::from(flight(testing::realisticSamples(4)));
+  tampered.rehash();
+  tampered.text("sessions/session-0001/samples.jsonl") += "\n";
+  write("alterado.vorq", tampered.build(true));
+  fs::create_directories(_folder / "carpeta.vorq");
+
+  struct Case {
+    std::vector<std::string> arguments;
+    int exitCode;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"validate", "cortado.vorq"}, 1, "Archivo Vorq no válido: El archivo no es un contenedor Vorq legible\n"},
+      {{"info", "alterado.vorq"},
+       1,
+       "Archivo Vorq no válido: La integridad de sessions/session-0001/samples.jsonl no es válida\n"},
+      {{"export-csv", "cortado.vorq"}, 1, "Archivo Vorq no válido: El archivo no es un contenedor Vorq legible\n"},
+      {{"validate", "falta.vorq"}, 2, "No se pudo abrir el archivo Vorq: falta.vorq: el archivo no existe\n"},
+      {{"info", "--json", "carpeta.vorq"}, 2, "No se pudo abrir el archivo Vorq: carpeta.vorq: es una carpeta\n"},
+  };
+  for (const Case& c : cases) {
+    const CommandRun run = vorq(c.arguments);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments[1];
+    EXPECT_EQ(run.err, c.error) << c.arguments[1];
+    EXPECT_EQ(run.out, "") << c.arguments[1];
+  }
+  EXPECT_EQ(vorq({"validate"}).exitCode, 2);
+  EXPECT_EQ(vorq({"validate", "a.vorq", "b.vorq"}).exitCode, 2);
+}
+
+TEST_F(VorqFileCommandsTest, InfoJsonGivesTheFileSessionsAndLastValues) {
+  std::vector<TelemetrySample> samples = testing::realisticSamples(30);
+  samples.back().state = TimerState::openFlight;
+  samples.back().governorIntegral = 2.5;
+  write("vuelo.vorq", flight(samples));
+  const CommandRun run = vorq({"info", "vuelo.vorq", "--json"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+
+  std::string text = run.out;
+  const std::size_t size = text.size();
+  text.append(kJsonPadding, ' ');
+  JsonValue info;
+  ASSERT_EQ(JsonParser().parse(std::string_view(text.data(), size), info), JsonParser::Outcome::parsed) << run.out;
+  std::vector<std::string> keys;
+  for (const JsonMember& member : info.object()) {
+    keys.push_back(member.key);
+  }
+  EXPECT_THAT(keys,
+              ::testing::ElementsAre("fileName", "formatVersion", "createdAtUtc", "createdByVersion", "sessions"));
+  EXPECT_EQ(*info.find("fileName"), JsonValue("vuelo.vorq"));
+  EXPECT_EQ(*info.find("createdByVersion"), JsonValue("0.17.3+29"));
+
+  const JsonValue& session = info.find("sessions")->array().at(0);
+  EXPECT_EQ(*session.find("startedAtUtc"), JsonValue("2025-03-01T09:05:07.000Z"));
+  EXPECT_EQ(*session.find("durationUs"), JsonValue(samples.back().elapsed.count()));
+  EXPECT_EQ(*session.find("sampleCount"), JsonValue(30));
+  EXPECT_EQ(session.find("configuration")->object().size(), 10U);
+  const JsonArray& channels = session.find("channels")->array();
+  ASSERT_EQ(channels.size(), 23U);
+  EXPECT_EQ(compactJson(channels[13]),
+            R"({"id":"timer.state","label":"Estado operativo","valueType":"enum","unit":"1","audience":"basic",)"
+            R"("enumValues":{"0":"safe","1":"delay","2":"acceleration","3":"open_flight","4":"final_warning",)"
+            R"("5":"descent","6":"quick_stop","7":"governor","8":"degraded","9":"fault"},"lastValue":3})");
+  EXPECT_EQ(*channels[20].find("lastValue"), JsonValue(2.5));
+  EXPECT_EQ(*channels[0].find("lastValue"), JsonValue(samples.back().targetRpm));
+}
+
+TEST_F(VorqFileCommandsTest, InfoTextListsTheFileFactsSessionsAndChannels) {
+  std::vector<TelemetrySample> samples = testing::realisticSamples(30);
+  samples.back().state = TimerState::governor;
+  write("vuelo.vorq", flight(samples));
+  const CommandRun run = vorq({"info", "vuelo.vorq"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(run.out, StartsWith("Archivo: vuelo.vorq\nFormato: 1.0\nCreado: "));
+  EXPECT_THAT(run.out, HasSubstr("Creado por: 0.17.3+29\nSesiones: 1\n\nSesión 1: session-0001\n"));
+  EXPECT_THAT(run.out, HasSubstr("  Muestras: 30\n"));
+  EXPECT_THAT(run.out, HasSubstr("    motor.ramp_profile = normal\n"));
+  EXPECT_THAT(run.out, HasSubstr("    timer.state · Estado operativo · enum · 1 · basic: 7 (governor)\n"
+                                 "      valores: 0=safe 1=delay 2=acceleration 3=open_flight"));
+}
+
+TEST_F(VorqFileCommandsTest, ExportCsvWritesOneRowPerSampleInTheFileNumberForm) {
+  TelemetrySample first;
+  first.sequence = 41;
+  first.targetRpm = 11500;
+  first.governorCorrectionDshot = 1.5;
+  first.telemetryValidFrames = 3;
+  first.telemetryCrcErrors = 1;
+  TelemetrySample second = first.withElapsed(std::chrono::microseconds(100'000));
+  second.sequence.reset();
+  second.opticalValid = true;
+  second.governorIntegral = 1e-7;
+  write("vuelo.vorq", flight({first, second}));
+
+  const CommandRun run = vorq({"export-csv", "vuelo.vorq"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "elapsed_us,sequence,motor.target_rpm,motor.measured_rpm,motor.optical_raw_rpm,"
+            "motor.optical_filtered_rpm,motor.optical_valid,motor.optical_pulses,motor.optical_rejected_rearm,"
+            "motor.optical_rejected_period,esc.command_dshot,esc.telemetry_valid_frames,esc.telemetry_crc_errors,"
+            "esc.telemetry_no_response,esc.telemetry_quality,timer.state,timer.degraded,timer.fault_reason,"
+            "governor.active,governor.error_rpm,governor.correction_dshot,governor.proportional,governor.integral,"
+            "governor.working_dshot,governor.output_dshot\r\n"
+            "0,41,11500,0,0,0,false,0,0,0,0,3,1,0,75.0,0,false,0,false,0,1.5,0.0,0.0,0,0\r\n"
+            "100000,,11500,0,0,0,true,0,0,0,0,3,1,0,75.0,0,false,0,false,0,1.5,0.0,1e-7,0,0\r\n");
+
+  const CommandRun toFile = vorq({"export-csv", "vuelo.vorq", "-o", "vuelo.csv"});
+  ASSERT_EQ(toFile.exitCode, 0) << toFile.err;
+  EXPECT_EQ(toFile.out, "");
+  EXPECT_EQ(read(_folder / "vuelo.csv"), run.out);
+}
+
+TEST_F(VorqFileCommandsTest, ExportCsvQuotesTextsAndKeepsFormulasInert) {
+  write("dos.vorq", twoSessionFlight("[0,null,\"a,b\"]\n[1,2,\"=1+1\"]\n[2,3,\"dice \\\"hola\\\"\"]\n[3,4,null]\n"));
+
+  const CommandRun run = vorq({"export-csv", "dos.vorq", "--session", "b"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "elapsed_us,sequence,note\r\n0,,\"a,b\"\r\n1,2,'=1+1\r\n2,3,\"dice \"\"hola\"\"\"\r\n3,4,\r\n");
+}
+
+TEST_F(VorqFileCommandsTest, ExportCsvOfSeveralSessionsNeedsFilesOrAChoice) {
+  write("dos.vorq", twoSessionFlight("[0,null,\"x\"]\n"));
+
+  const CommandRun ambiguous = vorq({"export-csv", "dos.vorq"});
+  EXPECT_EQ(ambiguous.exitCode, 2);
+  EXPECT_THAT(ambiguous.err, HasSubstr("contiene 2 sesiones"));
+  EXPECT_EQ(vorq({"export-csv", "dos.vorq", "--session", "zzz"}).exitCode, 2);
+
+  const CommandRun files = vorq({"export-csv", "dos.vorq", "-o", "vuelo.csv"});
+  ASSERT_EQ(files.exitCode, 0) << files.err;
+  EXPECT_THAT(read(_folder / "vuelo-1.csv"), StartsWith("elapsed_us,sequence,motor.target_rpm,"));
+  EXPECT_EQ(read(_folder / "vuelo-2.csv"), "elapsed_us,sequence,note\r\n0,,x\r\n");
+  EXPECT_FALSE(fs::exists(_folder / "vuelo.csv"));
+}
+
+}  // namespace
+}  // namespace vorq
