@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QWidget>
+
+#include "dashboard/dashboard_choices.h"
+
+class QLabel;
+class QToolButton;
+
+// The 52-high bar at the top of the window: the title line for the current workspace and, in
+// the live workspace, the clear and save buttons and the badge of the chosen source kind.
+
+namespace vorq {
+
+class Chip;
+class TelemetryDashboard;
+
+// "Vorq KYR DEV · Telemetría en vivo · v0.17.3+29" and its viewer counterpart.
+[[nodiscard]] QString workspaceTitle(WorkspaceMode mode);
+
+class HeaderBar : public QWidget {
+  Q_OBJECT
+
+ public:
+  // The buttons call the controller's operations; refresh() shows its state.
+  HeaderBar(TelemetryDashboard& dashboard, QWidget* parent = nullptr);
+
+  void refresh();
+
+ private:
+  TelemetryDashboard& _dashboard;
+  QLabel* _title;
+  QToolButton* _clearButton;
+  QToolButton* _saveButton;
+  Chip* _sourceBadge;
+};
+
+}  // namespace vorq

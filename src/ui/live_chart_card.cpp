@@ -1,0 +1,43 @@
+#include "ui/live_chart_card.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "chart/scrollable_rpm_chart.h"
+#include "ui/metric_readings.h"
+#include "ui/theme.h"
+
+namespace vorq {
+
+LiveChartCard::LiveChartCard(QWidget* parent)
+    : Card(parent), _chart(new ScrollableRpmChart(this)), _footer(new QLabel(this)) {
+  setObjectName(QStringLiteral("live-chart-card"));
+  setFixedHeight(kHeight);
+  auto* heading = new QLabel(QStringLiteral("RPM en tiempo real"), this);
+  heading->setFont(Theme::titleSmall());
+  QFont bold = heading->font();
+  bold.setWeight(QFont::Bold);
+  heading->setFont(bold);
+  _chart->setObjectName(QStringLiteral("live-rpm-chart"));
+  _chart->setFollowLatest(true);
+  _chart->setSamples(std::make_shared<const std::vector<TelemetrySample>>());
+  _footer->setObjectName(QStringLiteral("chart-footer"));
+  _footer->setFont(Theme::bodySmall());
+  _footer->setProperty("vorqText", QStringLiteral("variant"));
+  _footer->setTextFormat(Qt::PlainText);
+
+  QVBoxLayout* column = setColumnLayout(16, 8);
+  column->addWidget(heading);
+  column->addWidget(_chart, 1);
+  column->addWidget(_footer);
+}
+
+void LiveChartCard::render(const std::vector<TelemetrySample>& samples, AudienceMode audience,
+                           const std::optional<TelemetrySample>& latest) {
+  if (*_chart->samples() != samples) {
+    _chart->setSamples(std::make_shared<const std::vector<TelemetrySample>>(samples));
+  }
+  _footer->setText(chartFooterText(audience, latest));
+}
+
+}  // namespace vorq

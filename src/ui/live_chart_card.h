@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "dashboard/dashboard_choices.h"
+#include "telemetry/telemetry_sample.h"
+#include "ui/card.h"
+
+class QLabel;
+
+// The live RPM chart in a 360-high card: a heading, the scrollable chart following the newest
+// samples, and one footer line with the elapsed time (and the link counters for the detailed
+// audiences).
+
+namespace vorq {
+
+class ScrollableRpmChart;
+
+class LiveChartCard : public Card {
+  Q_OBJECT
+
+ public:
+  static constexpr int kHeight = 360;
+
+  explicit LiveChartCard(QWidget* parent = nullptr);
+
+  // Hands the chart a new list only when the samples differ from the ones it shows, so the
+  // updates that do not touch the samples cost no copy and no repaint.
+  void render(const std::vector<TelemetrySample>& samples, AudienceMode audience,
+              const std::optional<TelemetrySample>& latest);
+
+  [[nodiscard]] ScrollableRpmChart* chart() const { return _chart; }
+
+ private:
+  ScrollableRpmChart* _chart;
+  QLabel* _footer;
+};
+
+}  // namespace vorq

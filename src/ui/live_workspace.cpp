@@ -1,0 +1,91 @@
+#include "ui/live_workspace.h"
+
+#include <QVBoxLayout>
+
+#include "dashboard/telemetry_dashboard.h"
+#include "ui/acquisition_notice.h"
+#include "ui/audience_selector.h"
+#include "ui/connection_bar.h"
+#include "ui/flight_configuration_card.h"
+#include "ui/live_chart_card.h"
+#include "ui/live_top_controls.h"
+#include "ui/metric_grid.h"
+#include "ui/source_selector.h"
+#include "ui/workspace_selector.h"
+
+namespace vorq {
+
+LiveWorkspace::LiveWorkspace(TelemetryDashboard& dashboard, QWidget* parent)
+    : QScrollArea(parent),
+      _dashboard(dashboard),
+      _workspaceSelector(new WorkspaceSelector),
+      _sourceSelector(new SourceSelector),
+      _audienceSelector(new AudienceSelector),
+      _topControls(new LiveTopControls(_workspaceSelector, _sourceSelector, _audienceSelector)),
+      _connectionBar(new ConnectionBar),
+      _configurationCard(new FlightConfigurationCard),
+      _metrics(new MetricGrid),
+      _acquisitionNotice(new AcquisitionNotice),
+      _chartCard(new LiveChartCard) {
+  setObjectName(QStringLiteral("live-workspace"));
+  setWidgetResizable(true);
+  setFrameShape(QFrame::NoFrame);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+  auto* body = new QWidget;
+  body->setObjectName(QStringLiteral("live-body"));
+  // 12 under the selectors, 16 between the sections below them; a hidden section leaves no gap.
+  auto* sections = new QVBoxLayout;
+  sections->setSpacing(16);
+  sections->addWidget(_connectionBar);
+  sections->addWidget(_configurationCard);
+  sections->addWidget(_metrics);
+  sections->addWidget(_acquisitionNotice);
+  sections->addWidget(_chartCard);
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(20, 16, 20, 20);
+  column->setSpacing(12);
+  column->addWidget(_topControls);
+  column->addLayout(sections);
+  column->addStretch(1);
+  setWidget(body);
+
+  connect(_workspaceSelector, &WorkspaceSelector::modeChosen, &_dashboard, [this](WorkspaceMode mode) {
+    if (mode == WorkspaceMode::live) {
+      _dashboard.showLiveTelemetry();
+    } else {
+      _dashboard.showFlightViewer();
+    }
+  });
+  connect(_audienceSelector, &AudienceSelector::modeChosen, &_dashboard, &TelemetryDashboard::setAudienceMode);
+  connect(_sourceSelector, &SourceSelector::sourceChosen, &_dashboard, &TelemetryDashboard::changeSource);
+  connect(_sourceSelector, &SourceSelector::portChosen, &_dashboard,
+          [this](const QString& port) { _dashboard.selectPort(port); });
+  connect(_sourceSelector, &SourceSelector::refreshRequested, &_dashboard, &TelemetryDashboard::refreshPorts);
+  connect(_connectionBar, &ConnectionBar::toggleSourceRequested, &_dashboard, &TelemetryDashboard::toggleSource);
+  connect(_connectionBar, &ConnectionBar::sessionActionRequested, &_dashboard, [this] {
+    if (_dashboard.sessionArmed()) {
+      _dashboard.stopSession();
+    } else {
+      _dashboard.startSession();
+    }
+  });
+  refresh();
+}
+
+void LiveWorkspace::refresh() {
+  const TelemetryDashboard& state = _dashboard;
+  _workspaceSelector->setMode(state.workspaceMode());
+  _audienceSelector->setMode(state.audienceMode());
+  _sourceSelector->render(state.sourceKind(), state.ports(), state.selectedPort(), state.isSourceRunning());
+  _connectionBar->render(ConnectionState::of(state));
+  _configurationCard->render(state.configuration());
+  _metrics->render(
+      state.audienceMode(),
+      {.latest = state.latestSample(), .configuration = state.configuration(), .governor = state.governor()});
+  const std::optional<TelemetrySample>& latest = state.latestSample();
+  _acquisitionNotice->setVisible(latest && latest->state == TimerState::acceleration);
+  _chartCard->render(state.liveSamples(), state.audienceMode(), latest);
+}
+
+}  // namespace vorq

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QScrollArea>
+
+// The live workspace's body: a scrolling column of the top controls, the connection bar, the
+// flight configuration, the metric cards, the acquisition notice and the chart. It is built
+// once; refresh() brings every widget up to date with the controller's state (texts, enabled
+// and shown states), so the ten updates a second a running source makes rebuild nothing.
+
+namespace vorq {
+
+class AcquisitionNotice;
+class AudienceSelector;
+class ConnectionBar;
+class FlightConfigurationCard;
+class LiveChartCard;
+class LiveTopControls;
+class MetricGrid;
+class SourceSelector;
+class TelemetryDashboard;
+class WorkspaceSelector;
+
+class LiveWorkspace : public QScrollArea {
+  Q_OBJECT
+
+ public:
+  LiveWorkspace(TelemetryDashboard& dashboard, QWidget* parent = nullptr);
+
+  void refresh();
+
+ private:
+  TelemetryDashboard& _dashboard;
+  WorkspaceSelector* _workspaceSelector;
+  SourceSelector* _sourceSelector;
+  AudienceSelector* _audienceSelector;
+  LiveTopControls* _topControls;
+  ConnectionBar* _connectionBar;
+  FlightConfigurationCard* _configurationCard;
+  MetricGrid* _metrics;
+  AcquisitionNotice* _acquisitionNotice;
+  LiveChartCard* _chartCard;
+};
+
+}  // namespace vorq

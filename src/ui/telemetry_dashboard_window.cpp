@@ -1,0 +1,85 @@
+#include "ui/telemetry_dashboard_window.h"
+
+#include <QCloseEvent>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "dashboard/telemetry_dashboard.h"
+#include "ui/about_box.h"
+#include "ui/application_info.h"
+#include "ui/dashboard_menu_bar.h"
+#include "ui/header_bar.h"
+#include "ui/live_workspace.h"
+#include "ui/notice_area.h"
+#include "ui/viewer_body_factory.h"
+#include "ui/window_dashboard_host.h"
+
+namespace vorq {
+
+TelemetryDashboardWindow::TelemetryDashboardWindow(TelemetrySourceFactory& sources, DashboardClock& clock,
+                                                   QWidget* parent)
+    : QWidget(parent),
+      _host(std::make_unique<WindowDashboardHost>(this)),
+      _dashboard(std::make_unique<TelemetryDashboard>(sources, clock, *_host)) {
+  setObjectName(QStringLiteral("dashboard-window"));
+  setWindowTitle(applicationName());
+  setAttribute(Qt::WA_StyledBackground, true);
+  resize(1280, 860);
+
+  _header = new HeaderBar(*_dashboard, this);
+  _menuBar = new DashboardMenuBar(*_dashboard, this);
+  _workspaces = new QStackedWidget(this);
+  _workspaces->setObjectName(QStringLiteral("workspaces"));
+  _liveWorkspace = new LiveWorkspace(*_dashboard, _workspaces);
+  _viewerWorkspace = createFlightViewerBody(*_dashboard, _workspaces);
+  _workspaces->addWidget(_liveWorkspace);
+  _workspaces->addWidget(_viewerWorkspace);
+
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(_header);
+  column->addWidget(_menuBar);
+  column->addWidget(_workspaces, 1);
+  // The notices float above everything else in the window.
+  _host->noticeArea()->raise();
+
+  connect(_menuBar, &DashboardMenuBar::quitRequested, this, &QWidget::close);
+  connect(_menuBar, &DashboardMenuBar::aboutRequested, this, &TelemetryDashboardWindow::showAbout);
+  connect(_dashboard.get(), &TelemetryDashboard::changed, this, &TelemetryDashboardWindow::_refresh);
+  _dashboard->initState();
+  _refresh();
+}
+
+TelemetryDashboardWindow::~TelemetryDashboardWindow() {
+  // The widgets and dialogs read the controller and answer to it, so they go first; the
+  // controller then goes before the host it talks to.
+  qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+  _dashboard.reset();
+}
+
+void TelemetryDashboardWindow::showAbout() {
+  AboutBox::showOver(this);
+}
+
+void TelemetryDashboardWindow::closeEvent(QCloseEvent* event) {
+  // Closing the window ends the program: the source lets go of its port or socket now.
+  _dashboard->dispose();
+  QWidget::closeEvent(event);
+}
+
+void TelemetryDashboardWindow::_refresh() {
+  _header->refresh();
+  _menuBar->refresh();
+  const bool live = _dashboard->workspaceMode() == WorkspaceMode::live;
+  _workspaces->setCurrentWidget(live ? static_cast<QWidget*>(_liveWorkspace) : _viewerWorkspace);
+  // The live workspace is brought up to date while hidden too, so it is current when shown.
+  _liveWorkspace->refresh();
+  if (_dashboard->isOpeningVorqFile()) {
+    setCursor(Qt::BusyCursor);
+  } else {
+    unsetCursor();
+  }
+}
+
+}  // namespace vorq

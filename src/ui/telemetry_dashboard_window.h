@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+class QStackedWidget;
+
+// The program's one window: the header bar, the menu bar, and the workspace area showing the
+// live workspace or the flight viewer. It owns the controller and answers what the controller
+// asks of a window (notices, the no-data question, file dialogs). Every changed() of the
+// controller brings the widgets up to date; nothing is rebuilt.
+
+namespace vorq {
+
+class DashboardClock;
+class DashboardMenuBar;
+class HeaderBar;
+class LiveWorkspace;
+class TelemetryDashboard;
+class TelemetrySourceFactory;
+class WindowDashboardHost;
+
+class TelemetryDashboardWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  // The factory and the clock must outlive the window. The controller starts listening to its
+  // first source and lists the serial ports at once.
+  TelemetryDashboardWindow(TelemetrySourceFactory& sources, DashboardClock& clock, QWidget* parent = nullptr);
+  ~TelemetryDashboardWindow() override;
+
+  [[nodiscard]] TelemetryDashboard& dashboard() const { return *_dashboard; }
+
+  // The about box, over this window.
+  void showAbout();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void _refresh();
+
+  std::unique_ptr<WindowDashboardHost> _host;
+  std::unique_ptr<TelemetryDashboard> _dashboard;
+  HeaderBar* _header = nullptr;
+  DashboardMenuBar* _menuBar = nullptr;
+  QStackedWidget* _workspaces = nullptr;
+  LiveWorkspace* _liveWorkspace = nullptr;
+  // The flight viewer's body, made by createFlightViewerBody().
+  QWidget* _viewerWorkspace = nullptr;
+};
+
+}  // namespace vorq

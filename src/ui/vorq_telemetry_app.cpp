@@ -1,0 +1,54 @@
+#include "ui/vorq_telemetry_app.h"
+
+#include <iostream>
+#include <stdexcept>
+
+#include "dashboard/live_source_factory.h"
+#include "dashboard/system_clock.h"
+#include "sources/serial_port_library.h"
+#include "ui/application_info.h"
+#include "ui/assets.h"
+#include "ui/simulator_autostart.h"
+#include "ui/startup_diagnostics.h"
+#include "ui/telemetry_dashboard_window.h"
+#include "ui/theme.h"
+
+namespace vorq {
+
+VorqTelemetryApp::VorqTelemetryApp(int& argc, char** argv)
+    : _application(argc, argv),
+      _sources(std::make_unique<LiveSourceFactory>()),
+      _clock(std::make_unique<SystemClock>()) {
+  QApplication::setApplicationName(applicationName());
+  QApplication::setApplicationDisplayName(applicationName());
+  QApplication::setApplicationVersion(applicationVersion());
+  _montserrat = applyTheme(_application);
+}
+
+VorqTelemetryApp::~VorqTelemetryApp() = default;
+
+int VorqTelemetryApp::run() {
+  startComponents(
+      {
+          {QStringLiteral("la fuente Montserrat y los iconos"),
+           [this] {
+             if (!assetsAvailable() || !_montserrat) {
+               throw std::runtime_error(
+                   "no están incluidos en esta compilación; se usan la fuente predeterminada y "
+                   "los iconos estándar");
+             }
+           }},
+          // Loaded now only to tell the user early; the serial source loads it again when used.
+          {QStringLiteral("la biblioteca libserialport"), [] { (void)SerialPortLibrary::load(); }},
+      },
+      std::cerr);
+
+  _window = std::make_unique<TelemetryDashboardWindow>(*_sources, *_clock);
+  _window->show();
+  startSimulatorIfAsked(_window->dashboard());
+  const int code = QApplication::exec();
+  _window.reset();
+  return code;
+}
+
+}  // namespace vorq

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+#include <memory>
+
+#include "dashboard/fake_telemetry_source.h"
+#include "qt_printers.h"
+#include "dashboard/fixed_clock.h"
+#include "dashboard/telemetry_dashboard.h"
+#include "ui/telemetry_dashboard_window.h"
+
+namespace vorq::testing {
+
+inline DeviceIdentity v4Identity() {
+  return {.hardwareId = 0x123456,
+          .modelCode = 4,
+          .advertisedName = "Vorq_KYR_V4_123456",
+          .firmwareVersion = "1.2",
+          .telemetryProtocolVersion = 1};
+}
+
+inline TelemetrySample sampleIn(TimerState state, std::chrono::milliseconds deviceTime) {
+  TelemetrySample sample;
+  sample.elapsed = deviceTime;
+  sample.sequence = deviceTime.count() / 100;
+  sample.targetRpm = 10500;
+  sample.state = state;
+  return sample;
+}
+
+// The real window over a fake source and a clock that stands still, shown offscreen at a
+// typical size. Controls are found by their object names, as users' tools find them.
+class DashboardWindowTest : public ::testing::Test {
+ protected:
+  DashboardWindowTest() {
+    sources.ports = {QStringLiteral("COM3")};
+    window = std::make_unique<TelemetryDashboardWindow>(sources, clock);
+    window->resize(1280, 900);
+    window->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  }
+
+  // Both workspaces carry selectors of the same names: the one on screen is the one meant.
+  template <typename Widget = QWidget>
+  Widget* find(const char* objectName) const {
+    const QList<Widget*> found = window->findChildren<Widget*>(QString::fromLatin1(objectName));
+    EXPECT_FALSE(found.isEmpty()) << objectName;
+    for (Widget* widget : found) {
+      if (widget->isVisibleTo(window.get())) return widget;
+    }
+    return found.isEmpty() ? nullptr : found.first();
+  }
+
+  QString textOf(const char* objectName) const {
+    if (auto* label = find<QLabel>(objectName)) return label->text();
+    return {};
+  }
+
+  // Shown as far as the window goes (the window itself may not be on a screen).
+  bool shown(const char* objectName) const {
+    QWidget* widget = find(objectName);
+    return widget != nullptr && widget->isVisibleTo(window.get());
+  }
+
+  void click(const char* objectName) {
+    auto* button = find<QAbstractButton>(objectName);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisibleTo(window.get())) << objectName << " is not shown";
+    ASSERT_TRUE(button->isEnabled()) << objectName << " is disabled";
+    button->click();
+  }
+
+  TelemetryDashboard& dashboard() const { return window->dashboard(); }
+  FakeTelemetrySource& source() { return sources.latest(); }
+
+  // Hands the window everything the fake source queued, as the event loop would.
+  static void deliver() { QCoreApplication::sendPostedEvents(); }
+
+  // Started, and a V4 timer has identified itself.
+  void connectV4Timer() {
+    click("source-button");
+    source().sendIdentity(v4Identity());
+    deliver();
+  }
+
+  // Armed and recording from one sample in `state`.
+  void recordOne(TelemetrySample sample) {
+    connectV4Timer();
+    click("session-button");
+    source().sendSample(sample);
+    deliver();
+  }
+
+  FakeSourceFactory sources;
+  FixedClock clock;
+  std::unique_ptr<TelemetryDashboardWindow> window;
+};
+
+}  // namespace vorq::testing
