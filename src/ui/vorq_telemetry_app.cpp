@@ -8,6 +8,7 @@
 #include "sources/serial_port_library.h"
 #include "ui/application_info.h"
 #include "ui/assets.h"
+#include "ui/command_line_files.h"
 #include "ui/simulator_autostart.h"
 #include "ui/startup_diagnostics.h"
 #include "ui/telemetry_dashboard_window.h"
@@ -46,6 +47,8 @@ int VorqTelemetryApp::run() {
   _window = std::make_unique<TelemetryDashboardWindow>(*_sources, *_clock);
   _window->show();
   startSimulatorIfAsked(_window->dashboard());
+  // A .vorq file the program was started with (a double-click on a recording) opens now.
+  openFilesFromCommandLine(_window->dashboard(), QCoreApplication::arguments());
   const int code = QApplication::exec();
   _window.reset();
   return code;
