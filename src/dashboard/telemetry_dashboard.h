@@ -96,9 +96,8 @@ class TelemetryDashboard : public QObject {
   // Asks for a .vorq file, then reads and decodes it away from the event loop and shows it in
   // the flight viewer. A failed open changes nothing.
   void openVorqFile();
-  // Opens the .vorq file at `path` the same way, without asking (a file named on the command
-  // line). Ignored while another file is being opened.
-  void openVorqPath(const QString& path);
+  // The same without the dialog, for a file named on the command line.
+  void openVorqFileAt(const QString& path);
   void closeVorqFile();
   // The viewer's session drop-down; an index outside the opened file is ignored.
   void selectSession(int index);

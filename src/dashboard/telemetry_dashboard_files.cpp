@@ -71,13 +71,13 @@ void TelemetryDashboard::openVorqFile() {
   }
   _host.chooseOpenPath(vorqFileFilter(), [self = QPointer<TelemetryDashboard>(this)](std::optional<QString> path) {
     TelemetryDashboard* dashboard = self.data();
-    if (dashboard != nullptr && path) {
-      dashboard->openVorqPath(*path);
+    if (dashboard != nullptr && path && !dashboard->_disposed && !dashboard->_openingVorqFile) {
+      dashboard->_loadVorqFileInBackground(*path);
     }
   });
 }
 
-void TelemetryDashboard::openVorqPath(const QString& path) {
+void TelemetryDashboard::openVorqFileAt(const QString& path) {
   if (_disposed || _openingVorqFile) {
     return;
   }

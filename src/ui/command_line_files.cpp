@@ -24,7 +24,7 @@ void openFilesFromCommandLine(TelemetryDashboard& dashboard, const QStringList& 
   if (const std::optional<QString> file = vorqFileFromArguments(arguments)) {
     // Absolute, so the notice and any later "open folder" do not depend on where the program
     // was started from.
-    dashboard.openVorqPath(QFileInfo(*file).absoluteFilePath());
+    dashboard.openVorqFileAt(QFileInfo(*file).absoluteFilePath());
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "dashboard/live_source_factory.h"
 #include "dashboard/system_clock.h"
+#include "dashboard/telemetry_dashboard.h"
 #include "sources/serial_port_library.h"
 #include "ui/application_info.h"
 #include "ui/assets.h"
@@ -47,7 +48,7 @@ int VorqTelemetryApp::run() {
   _window = std::make_unique<TelemetryDashboardWindow>(*_sources, *_clock);
   _window->show();
   startSimulatorIfAsked(_window->dashboard());
-  // A .vorq file the program was started with (a double-click on a recording) opens now.
+  // A file named on the command line (or handed over by the file manager) opens in the viewer.
   openFilesFromCommandLine(_window->dashboard(), QCoreApplication::arguments());
   const int code = QApplication::exec();
   _window.reset();

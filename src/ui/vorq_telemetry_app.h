@@ -21,8 +21,9 @@ class VorqTelemetryApp {
   VorqTelemetryApp(const VorqTelemetryApp&) = delete;
   VorqTelemetryApp& operator=(const VorqTelemetryApp&) = delete;
 
-  // Starts the components (reporting any that fail on the console), shows the window and runs
-  // until it is closed. Returns the exit code.
+  // Starts the components (reporting any that fail on the console), shows the window, opens
+  // the .vorq file named by the first argument if there is one, and runs until the window is
+  // closed. Returns the exit code.
   int run();
 
  private:
