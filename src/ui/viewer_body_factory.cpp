@@ -1,11 +1,11 @@
 #include "ui/viewer_body_factory.h"
 
-#include "ui/flight_viewer_placeholder.h"
+#include "ui/flight_viewer.h"
 
 namespace vorq {
 
 QWidget* createFlightViewerBody(TelemetryDashboard& dashboard, QWidget* parent) {
-  return new FlightViewerPlaceholder(dashboard, parent);
+  return new FlightViewer(dashboard, parent);
 }
 
 }  // namespace vorq

@@ -4,11 +4,12 @@
 #include <stdexcept>
 
 #include "dashboard/live_source_factory.h"
-#include "dashboard/telemetry_dashboard.h"
 #include "dashboard/system_clock.h"
+#include "dashboard/telemetry_dashboard.h"
 #include "sources/serial_port_library.h"
 #include "ui/application_info.h"
 #include "ui/assets.h"
+#include "ui/command_line_files.h"
 #include "ui/simulator_autostart.h"
 #include "ui/startup_diagnostics.h"
 #include "ui/telemetry_dashboard_window.h"
@@ -48,8 +49,7 @@ int VorqTelemetryApp::run() {
   _window->show();
   startSimulatorIfAsked(_window->dashboard());
   // A file named on the command line (or handed over by the file manager) opens in the viewer.
-  const QStringList arguments = QCoreApplication::arguments().mid(1);
-  if (!arguments.isEmpty()) _window->dashboard().openVorqFileAt(arguments.first());
+  openFilesFromCommandLine(_window->dashboard(), QCoreApplication::arguments());
   const int code = QApplication::exec();
   _window.reset();
   return code;

@@ -1,0 +1,108 @@
+// Opening a recorded flight in the viewer turns every row of the session into a chart sample.
+// Goal: a whole 2 000 000-row session converts in under 100 ms, so even the largest flight
+// shows without a noticeable pause. 18 000 rows is a half-hour flight at 10 samples a second.
+// AllocateChartSamples is the floor: only obtaining and clearing the memory of the chart's
+// sample list (2 000 000 samples of 184 bytes), which the conversion cannot avoid.
+//
+// The session is built in memory the way the reader stores it (integers, reals and booleans
+// in the written channel order) rather than decoded from a file: a 2 000 000-row file of
+// realistic rows is just over what the reader accepts.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <map>
+#include <vector>
+
+#include "chart/chart_samples.h"
+#include "container/channel_table.h"
+#include "support/vorq_samples.h"
+
+namespace {
+
+using namespace vorq;
+
+VorqValue integer(std::int64_t value) {
+  return VorqValue::ofInteger(value);
+}
+
+VorqTelemetrySession recordedSession(std::size_t rows) {
+  VorqTelemetrySession session;
+  session.id = "session-0001";
+  for (const ChannelDefinition& definition : channelTable()) {
+    session.channels.push_back({.id = std::string(definition.id),
+                                .label = std::string(definition.label),
+                                .valueType = std::string(definition.valueType),
+                                .unit = std::string(definition.unit),
+                                .audience = std::string(definition.audience),
+                                .enumValues = {}});
+  }
+  session.samples = VorqSampleTable(kChannelCount);
+  session.samples.reserve(rows);
+  const std::vector<TelemetrySample> flight = testing::realisticSamples(rows);
+  for (const TelemetrySample& s : flight) {
+    const std::int64_t total = s.telemetryValidFrames + s.telemetryCrcErrors + s.telemetryNoResponse;
+    const double quality =
+        total == 0 ? 0.0 : static_cast<double>(s.telemetryValidFrames) * 100.0 / static_cast<double>(total);
+    const std::array<VorqValue, kChannelCount> values{
+        integer(s.targetRpm),
+        integer(s.measuredRpm),
+        integer(s.opticalRawRpm),
+        integer(s.opticalFilteredRpm),
+        VorqValue::ofBoolean(s.opticalValid),
+        integer(s.opticalPulses),
+        integer(s.opticalRejectedRearm),
+        integer(s.opticalRejectedPeriod),
+        integer(s.commandDshot),
+        integer(s.telemetryValidFrames),
+        integer(s.telemetryCrcErrors),
+        integer(s.telemetryNoResponse),
+        VorqValue::ofReal(quality),
+        integer(static_cast<std::int64_t>(s.state)),
+        VorqValue::ofBoolean(s.degraded),
+        integer(static_cast<std::int64_t>(s.faultReason)),
+        VorqValue::ofBoolean(s.governorActive),
+        integer(s.governorErrorRpm),
+        VorqValue::ofReal(s.governorCorrectionDshot),
+        VorqValue::ofReal(s.governorProportional),
+        VorqValue::ofReal(s.governorIntegral),
+        integer(s.governorWorkingDshot),
+        integer(s.governorOutputDshot),
+    };
+    session.samples.append(s.elapsed.count(), s.sequence, values.data());
+  }
+  session.duration = flight.back().elapsed;
+  return session;
+}
+
+const VorqTelemetrySession& sessionOf(std::size_t rows) {
+  static std::map<std::size_t, VorqTelemetrySession> sessions;
+  auto found = sessions.find(rows);
+  if (found == sessions.end()) found = sessions.emplace(rows, recordedSession(rows)).first;
+  return found->second;
+}
+
+void ConvertSessionToChartSamples(benchmark::State& state) {
+  const VorqTelemetrySession& session = sessionOf(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    std::vector<TelemetrySample> samples = chartSamples(session);
+    benchmark::DoNotOptimize(samples.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+BENCHMARK(ConvertSessionToChartSamples)->Arg(18'000)->Arg(2'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+namespace {
+// Floor: only the memory the chart's list needs, every sample written once with defaults.
+void AllocateChartSamples(benchmark::State& state) {
+  for (auto _ : state) {
+    std::vector<vorq::TelemetrySample> samples(static_cast<std::size_t>(state.range(0)));
+    benchmark::DoNotOptimize(samples.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(AllocateChartSamples)->Arg(18'000)->Arg(2'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+}  // namespace

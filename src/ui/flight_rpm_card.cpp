@@ -1,0 +1,40 @@
+#include "ui/flight_rpm_card.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "chart/scrollable_rpm_chart.h"
+#include "ui/icons.h"
+#include "ui/theme.h"
+
+namespace vorq {
+
+namespace {
+
+ChartZoomIcons themedZoomIcons() {
+  const IconTints tints{.normal = Theme::colors().onSurfaceVariant, .disabled = Theme::colors().disabledContent};
+  return {.zoomOut = icon(IconName::zoomOut, tints),
+          .zoomIn = icon(IconName::zoomIn, tints),
+          .reset = icon(IconName::fitScreen, tints)};
+}
+
+}  // namespace
+
+FlightRpmCard::FlightRpmCard(std::shared_ptr<const std::vector<TelemetrySample>> samples, QWidget* parent)
+    : Card(parent), _chart(new ScrollableRpmChart(this)) {
+  setObjectName(QStringLiteral("viewer-rpm-card"));
+  setFixedHeight(kHeight);
+  auto* title = new QLabel(QStringLiteral("RPM del vuelo"), this);
+  title->setFont(Theme::font(18, QFont::Bold));
+  _chart->setZoomIcons(themedZoomIcons());
+  _chart->setFollowLatest(false);
+  _chart->setSamples(std::move(samples));
+
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(16, 18, 16, 12);
+  column->setSpacing(12);
+  column->addWidget(title);
+  column->addWidget(_chart, 1);
+}
+
+}  // namespace vorq

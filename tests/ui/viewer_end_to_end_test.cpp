@@ -1,0 +1,84 @@
+// The real vorq-telemetry in a virtual X display, started the way a double-click on a recording
+// starts it: with the file's path as its argument. The window must come up on the flight
+// viewer with that flight's RPM chart, which a probe recognises by the target curve's colour
+// (the same program started without a file draws no such curve). The steps are in
+// end_to_end/viewer_session.sh.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "dashboard/whole_file.h"
+#include "ui/recorded_vorq_files.h"
+
+namespace vorq::testing {
+namespace {
+
+// The chart's target RPM curve.
+const QString kTargetCurveColour = QStringLiteral("FFAB40");
+
+struct SessionResult {
+  QString output;
+  long targetCurvePixels = -1;
+};
+
+SessionResult runSession(const QStringList& programArguments) {
+  QProcess session;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  // This test program draws offscreen; the program under test must use the X display.
+  environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+  session.setProcessEnvironment(environment);
+  session.setProcessChannelMode(QProcess::MergedChannels);
+  session.start(QStringLiteral("xvfb-run"),
+                QStringList{QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1600x1000x24"),
+                            QStringLiteral(VORQ_VIEWER_SESSION_SCRIPT), QStringLiteral(VORQ_TELEMETRY_PATH),
+                            QStringLiteral(VORQ_WINDOW_PROBE_PATH), kTargetCurveColour} +
+                    programArguments);
+  SessionResult result;
+  if (!session.waitForStarted(10'000)) return result;
+  const bool finished = session.waitForFinished(120'000);
+  if (!finished) session.kill();
+  result.output = QString::fromUtf8(session.readAll());
+  const QRegularExpressionMatch count =
+      QRegularExpression(QStringLiteral("pixels %1: (\\d+)").arg(kTargetCurveColour)).match(result.output);
+  if (finished && session.exitCode() == 0 && count.hasMatch()) result.targetCurvePixels = count.captured(1).toLong();
+  return result;
+}
+
+TEST(ViewerEndToEndTest, RecordingNamedOnTheCommandLineOpensInTheViewer) {
+  for (const char* tool : {"xvfb-run", "xdotool"}) {
+    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
+      GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
+    }
+  }
+  // A flight held at 11000 rpm, the measured curve below it: the target is a long flat line
+  // near the top of the chart, high enough in the list to be on screen without scrolling.
+  RecordedFile file;
+  file.sessions[0].channels = {channelJson("motor.target_rpm", "RPM objetivo", "int64", "rpm", "basic"),
+                               channelJson("motor.measured_rpm", "RPM medidas", "int64", "rpm", "basic")};
+  file.sessions[0].configuration = {};
+  file.sessions[0].rows.clear();
+  for (int i = 0; i < 600; ++i) {
+    file.sessions[0].rows.push_back("[" + std::to_string(i * 100'000) + "," + std::to_string(i) + ",11000,10000]");
+  }
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("vuelo de prueba.vorq"));
+  writeWholeFileAtomically(path, vorqFileBytes(file));
+
+  const SessionResult opened = runSession({path});
+  ASSERT_GE(opened.targetCurvePixels, 0) << opened.output.toStdString();
+  EXPECT_TRUE(opened.output.contains(QStringLiteral("still running"))) << opened.output.toStdString();
+  const SessionResult withoutFile = runSession({});
+  ASSERT_GE(withoutFile.targetCurvePixels, 0) << withoutFile.output.toStdString();
+
+  // The curve spans the chart's width; without a file only the legend's short mark is drawn.
+  RecordProperty("targetCurvePixelsWithFile", static_cast<int>(opened.targetCurvePixels));
+  RecordProperty("targetCurvePixelsWithoutFile", static_cast<int>(withoutFile.targetCurvePixels));
+  EXPECT_GT(opened.targetCurvePixels, 700) << opened.output.toStdString();
+  EXPECT_LT(withoutFile.targetCurvePixels, 300) << withoutFile.output.toStdString();
+}
+
+}  // namespace
+}  // namespace vorq::testing
