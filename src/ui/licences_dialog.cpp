@@ -32,6 +32,11 @@ LicencesDialog::LicencesDialog(QWidget* parent)
   _components->setObjectName(QStringLiteral("licence-components"));
   _components->setFixedWidth(230);
   _components->setAccessibleName(QStringLiteral("Components"));
+  // The chosen component is marked the way a selected segment is, not in the loud primary.
+  QPalette selection = _components->palette();
+  selection.setColor(QPalette::Highlight, Theme::colors().secondaryContainer);
+  selection.setColor(QPalette::HighlightedText, Theme::colors().onSecondaryContainer);
+  _components->setPalette(selection);
   _text->setObjectName(QStringLiteral("licence-text"));
   _text->setReadOnly(true);
   _text->setAccessibleName(QStringLiteral("License text"));

@@ -65,6 +65,17 @@ TEST_F(WindowShellTest, MenusListTheirEntriesInOrderWithoutShortcuts) {
   }
 }
 
+TEST_F(WindowShellTest, AltReachesTheMenuBarFromTheKeyboard) {
+  auto* bar = find<QMenuBar>("menu-bar");
+  ASSERT_NE(bar, nullptr);
+  window->activateWindow();
+  QTest::keyPress(window.get(), Qt::Key_Alt, Qt::AltModifier);
+  QTest::keyRelease(window.get(), Qt::Key_Alt);
+  ASSERT_NE(bar->activeAction(), nullptr);
+  EXPECT_EQ(bar->activeAction()->text(), QStringLiteral("Archivo"));
+  EXPECT_EQ(QApplication::focusWidget(), bar);
+}
+
 TEST_F(WindowShellTest, MenuEntriesFollowTheWorkspaceAndTheOpenedFile) {
   expectViewEntries(false, true);
   EXPECT_FALSE(action("close-vorq-file-action")->isEnabled());
