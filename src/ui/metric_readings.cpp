@@ -68,7 +68,7 @@ QString frameQualityText(const std::optional<TelemetrySample>& latest) {
 }
 
 QString chartFooterText(AudienceMode audience, const std::optional<TelemetrySample>& latest) {
-  const QString time =
+  QString time =
       QStringLiteral("Tiempo: ") + formatDuration(latest ? std::optional(latest->elapsed) : std::nullopt);
   if (audience == AudienceMode::basic) return time;
   const QString separator = QStringLiteral("   ·   ");

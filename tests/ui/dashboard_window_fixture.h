@@ -39,20 +39,20 @@ inline TelemetrySample sampleIn(TimerState state, std::chrono::milliseconds devi
 class DashboardWindowTest : public ::testing::Test {
  protected:
   DashboardWindowTest() {
-    sources.ports = {QStringLiteral("COM3")};
-    window = std::make_unique<TelemetryDashboardWindow>(sources, clock);
-    window->resize(1280, 900);
-    window->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    _sources.ports = {QStringLiteral("COM3")};
+    _window = std::make_unique<TelemetryDashboardWindow>(_sources, _clock);
+    _window->resize(1280, 900);
+    _window->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(_window.get()));
   }
 
   // Both workspaces carry selectors of the same names: the one on screen is the one meant.
   template <typename Widget = QWidget>
   Widget* find(const char* objectName) const {
-    const QList<Widget*> found = window->findChildren<Widget*>(QString::fromLatin1(objectName));
+    const QList<Widget*> found = _window->findChildren<Widget*>(QString::fromLatin1(objectName));
     EXPECT_FALSE(found.isEmpty()) << objectName;
     for (Widget* widget : found) {
-      if (widget->isVisibleTo(window.get())) return widget;
+      if (widget->isVisibleTo(_window.get())) return widget;
     }
     return found.isEmpty() ? nullptr : found.first();
   }
@@ -68,19 +68,19 @@ class DashboardWindowTest : public ::testing::Test {
   // Shown as far as the window goes (the window itself may not be on a screen).
   bool shown(const char* objectName) const {
     QWidget* widget = find(objectName);
-    return widget != nullptr && widget->isVisibleTo(window.get());
+    return widget != nullptr && widget->isVisibleTo(_window.get());
   }
 
   void click(const char* objectName) {
     auto* button = find<QAbstractButton>(objectName);
     ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(button->isVisibleTo(window.get())) << objectName << " is not shown";
+    ASSERT_TRUE(button->isVisibleTo(_window.get())) << objectName << " is not shown";
     ASSERT_TRUE(button->isEnabled()) << objectName << " is disabled";
     button->click();
   }
 
-  TelemetryDashboard& dashboard() const { return window->dashboard(); }
-  FakeTelemetrySource& source() { return sources.latest(); }
+  TelemetryDashboard& dashboard() const { return _window->dashboard(); }
+  FakeTelemetrySource& source() { return _sources.latest(); }
 
   // Hands the window everything the fake source queued, as the event loop would.
   static void deliver() { QCoreApplication::sendPostedEvents(); }
@@ -100,9 +100,9 @@ class DashboardWindowTest : public ::testing::Test {
     deliver();
   }
 
-  FakeSourceFactory sources;
-  FixedClock clock;
-  std::unique_ptr<TelemetryDashboardWindow> window;
+  FakeSourceFactory _sources;
+  FixedClock _clock;
+  std::unique_ptr<TelemetryDashboardWindow> _window;
 };
 
 }  // namespace vorq::testing

@@ -40,8 +40,8 @@ class LiveWorkspaceTest : public DashboardWindowTest {
  protected:
   void expectCards(const std::vector<ExpectedCard>& expected) {
     std::vector<QString> shownCards;
-    for (MetricCard* card : window->findChildren<MetricCard*>()) {
-      if (card->isVisibleTo(window.get())) shownCards.push_back(card->objectName());
+    for (MetricCard* card : _window->findChildren<MetricCard*>()) {
+      if (card->isVisibleTo(_window.get())) shownCards.push_back(card->objectName());
     }
     std::vector<QString> wanted;
     for (const ExpectedCard& card : expected) wanted.push_back(QString::fromLatin1(card.objectName));
@@ -277,8 +277,8 @@ TEST_F(LiveWorkspaceTest, BadgeAndSourceButtonNameTheChosenKind) {
 }
 
 TEST_F(LiveWorkspaceTest, SerialPortsAreListedOnceInCharacterOrder) {
-  sources.ports = {QStringLiteral("COM3"), QStringLiteral("COM10"), QStringLiteral("COM3"),
-                   QStringLiteral("/dev/ttyACM0")};
+  _sources.ports = {QStringLiteral("COM3"), QStringLiteral("COM10"), QStringLiteral("COM3"),
+                    QStringLiteral("/dev/ttyACM0")};
   click("source-serial-option");
   click("refresh-ports-button");
   auto* ports = find<QComboBox>("serial-port-combo");
@@ -303,7 +303,7 @@ TEST_F(LiveWorkspaceTest, SerialPortsAreListedOnceInCharacterOrder) {
 }
 
 TEST_F(LiveWorkspaceTest, WithoutSerialPortsTheDropDownIsEmptyAndSaysSo) {
-  sources.ports.clear();
+  _sources.ports.clear();
   click("source-serial-option");
   click("refresh-ports-button");
   auto* ports = find<QComboBox>("serial-port-combo");
@@ -331,8 +331,8 @@ TEST_F(LiveWorkspaceTest, ClearingShowsItsNoticeAndEmptiesTheCards) {
 
 TEST_F(LiveWorkspaceTest, IconOnlyButtonsAreNamedAndEveryButtonTakesKeyboardFocus) {
   click("source-serial-option");
-  for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
-    if (!button->isVisibleTo(window.get())) continue;
+  for (QAbstractButton* button : _window->findChildren<QAbstractButton*>()) {
+    if (!button->isVisibleTo(_window.get())) continue;
     SCOPED_TRACE(button->objectName().toStdString() + " " + button->text().toStdString());
     if (button->text().isEmpty()) {
       EXPECT_FALSE(button->accessibleName().isEmpty());

@@ -31,7 +31,7 @@ using namespace std::chrono_literals;
 class WindowShellTest : public DashboardWindowTest {
  protected:
   QAction* action(const char* objectName) const {
-    auto* found = window->findChild<QAction*>(QString::fromLatin1(objectName));
+    auto* found = _window->findChild<QAction*>(QString::fromLatin1(objectName));
     EXPECT_NE(found, nullptr) << objectName;
     return found;
   }
@@ -60,7 +60,7 @@ TEST_F(WindowShellTest, MenusListTheirEntriesInOrderWithoutShortcuts) {
                                                "Mostrar diagnóstico de conexión", "Restablecer zoom"}));
   EXPECT_EQ(entries("tools-menu"), (QStringList{"Configuración"}));
   EXPECT_EQ(entries("help-menu"), (QStringList{"Manual", "Acerca de..."}));
-  for (QAction* entry : window->findChildren<QAction*>()) {
+  for (QAction* entry : _window->findChildren<QAction*>()) {
     EXPECT_TRUE(entry->shortcut().isEmpty()) << entry->text().toStdString();
   }
 }
@@ -68,9 +68,9 @@ TEST_F(WindowShellTest, MenusListTheirEntriesInOrderWithoutShortcuts) {
 TEST_F(WindowShellTest, AltReachesTheMenuBarFromTheKeyboard) {
   auto* bar = find<QMenuBar>("menu-bar");
   ASSERT_NE(bar, nullptr);
-  window->activateWindow();
-  QTest::keyPress(window.get(), Qt::Key_Alt, Qt::AltModifier);
-  QTest::keyRelease(window.get(), Qt::Key_Alt);
+  _window->activateWindow();
+  QTest::keyPress(_window.get(), Qt::Key_Alt, Qt::AltModifier);
+  QTest::keyRelease(_window.get(), Qt::Key_Alt);
   ASSERT_NE(bar->activeAction(), nullptr);
   EXPECT_EQ(bar->activeAction()->text(), QStringLiteral("Archivo"));
   EXPECT_EQ(QApplication::focusWidget(), bar);
@@ -111,8 +111,8 @@ TEST_F(WindowShellTest, SelectorsSwitchWorkspacesAndKeepTheRecordingGoing) {
   // The viewer shows its own selectors; the audience chosen there is the live one too.
   source().sendSample(sampleIn(TimerState::governor, 1100ms));
   deliver();
-  auto* viewerAudience = window->findChildren<AudienceSelector*>().back();
-  ASSERT_TRUE(viewerAudience->isVisibleTo(window.get()));
+  auto* viewerAudience = _window->findChildren<AudienceSelector*>().back();
+  ASSERT_TRUE(viewerAudience->isVisibleTo(_window.get()));
   viewerAudience->findChild<QAbstractButton*>(QStringLiteral("audience-development-option"))->click();
   EXPECT_TRUE(source().isRunning());
   EXPECT_TRUE(dashboard().sessionArmed());
@@ -128,14 +128,14 @@ TEST_F(WindowShellTest, SalirClosesTheWindowAndReleasesTheSource) {
   click("source-button");
   ASSERT_TRUE(source().isRunning());
   action("quit-action")->trigger();
-  EXPECT_FALSE(window->isVisible());
+  EXPECT_FALSE(_window->isVisible());
   EXPECT_TRUE(dashboard().isDisposed());
   EXPECT_FALSE(source().isRunning());
 }
 
 TEST_F(WindowShellTest, AboutBoxNamesTheProgramAndListsTheLicences) {
   action("about-action")->trigger();
-  auto* about = window->findChild<AboutBox*>();
+  auto* about = _window->findChild<AboutBox*>();
   ASSERT_NE(about, nullptr);
   EXPECT_TRUE(about->isModal());
   EXPECT_TRUE(about->windowIcon().isNull() || about->findChildren<QLabel*>().size() == 3);
@@ -173,8 +173,8 @@ TEST_F(WindowShellTest, AboutBoxNamesTheProgramAndListsTheLicences) {
 TEST_F(WindowShellTest, NoDataQuestionIsModalAndPararDisarms) {
   connectV4Timer();
   click("session-button");
-  clock.advance(15s);
-  auto* question = window->findChild<ModalQuestion*>();
+  _clock.advance(15s);
+  auto* question = _window->findChild<ModalQuestion*>();
   ASSERT_NE(question, nullptr);
   EXPECT_TRUE(question->isModal());
   EXPECT_EQ(question->windowTitle(), QStringLiteral("El ciclo no ha comenzado"));
@@ -233,33 +233,33 @@ TEST(SourceSelectorTest, ShowsNoSelectionForAPortMissingFromTheList) {
 
 class WindowDashboardHostTest : public ::testing::Test {
  protected:
-  QWidget window;
-  WindowDashboardHost host{&window};
-  const FileTypeFilter filter{QStringLiteral("Telemetría Vorq"), QStringLiteral("vorq")};
-  std::vector<std::optional<QString>> answers;
+  QWidget _window;
+  WindowDashboardHost _host{&_window};
+  const FileTypeFilter _filter{QStringLiteral("Telemetría Vorq"), QStringLiteral("vorq")};
+  std::vector<std::optional<QString>> _answers;
 
   std::function<void(std::optional<QString>)> record() {
-    return [this](std::optional<QString> path) { answers.push_back(std::move(path)); };
+    return [this](std::optional<QString> path) { _answers.push_back(std::move(path)); };
   }
-  QFileDialog* dialog() const { return window.findChild<QFileDialog*>(); }
+  QFileDialog* dialog() const { return _window.findChild<QFileDialog*>(); }
 };
 
 TEST_F(WindowDashboardHostTest, OpenDialogOffersVorqFilesAndReportsACancel) {
-  host.chooseOpenPath(filter, record());
+  _host.chooseOpenPath(_filter, record());
   QFileDialog* open = dialog();
   ASSERT_NE(open, nullptr);
   EXPECT_EQ(open->nameFilters(), QStringList{QStringLiteral("Telemetría Vorq (*.vorq)")});
   EXPECT_EQ(open->acceptMode(), QFileDialog::AcceptOpen);
   EXPECT_EQ(open->fileMode(), QFileDialog::ExistingFile);
   EXPECT_TRUE(open->isModal());
-  EXPECT_TRUE(answers.empty());  // it does not wait for the answer
+  EXPECT_TRUE(_answers.empty());  // it does not wait for the answer
   open->reject();
-  ASSERT_EQ(answers.size(), 1U);
-  EXPECT_FALSE(answers[0].has_value());
+  ASSERT_EQ(_answers.size(), 1U);
+  EXPECT_FALSE(_answers[0].has_value());
 }
 
 TEST_F(WindowDashboardHostTest, SaveDialogSuggestsTheNameAndReturnsTheChosenPath) {
-  host.chooseSavePath(QStringLiteral("Vorq_Telemetry_20250301_090507.vorq"), filter, record());
+  _host.chooseSavePath(QStringLiteral("Vorq_Telemetry_20250301_090507.vorq"), _filter, record());
   QFileDialog* save = dialog();
   ASSERT_NE(save, nullptr);
   EXPECT_EQ(save->acceptMode(), QFileDialog::AcceptSave);
@@ -267,20 +267,20 @@ TEST_F(WindowDashboardHostTest, SaveDialogSuggestsTheNameAndReturnsTheChosenPath
   EXPECT_TRUE(save->selectedFiles().first().endsWith(QStringLiteral("/Vorq_Telemetry_20250301_090507.vorq")));
   EXPECT_TRUE(save->defaultSuffix().isEmpty());
   static_cast<QDialog*>(save)->accept();  // as the dialog's own button does
-  ASSERT_EQ(answers.size(), 1U);
-  ASSERT_TRUE(answers[0].has_value());
-  EXPECT_TRUE(answers[0]->endsWith(QStringLiteral("/Vorq_Telemetry_20250301_090507.vorq")));
+  ASSERT_EQ(_answers.size(), 1U);
+  ASSERT_TRUE(_answers[0].has_value());
+  EXPECT_TRUE(_answers[0]->endsWith(QStringLiteral("/Vorq_Telemetry_20250301_090507.vorq")));
 }
 
 TEST_F(WindowDashboardHostTest, NoticeCarriesItsActionCloseButtonAndDuration) {
   int opened = 0;
-  host.showNotice({.text = QStringLiteral("Sesión Vorq guardada correctamente"),
-                   .action = DashboardNotice::Action{QStringLiteral("Abrir carpeta"), [&opened] { ++opened; }},
-                   .closable = true,
-                   .duration = 5000ms});
-  EXPECT_EQ(host.noticeArea()->currentText(), QStringLiteral("Sesión Vorq guardada correctamente"));
-  EXPECT_EQ(host.noticeArea()->currentDuration(), 5000ms);
-  auto* action = host.noticeArea()->findChild<QPushButton*>(QStringLiteral("notice-action"));
+  _host.showNotice({.text = QStringLiteral("Sesión Vorq guardada correctamente"),
+                    .action = DashboardNotice::Action{QStringLiteral("Abrir carpeta"), [&opened] { ++opened; }},
+                    .closable = true,
+                    .duration = 5000ms});
+  EXPECT_EQ(_host.noticeArea()->currentText(), QStringLiteral("Sesión Vorq guardada correctamente"));
+  EXPECT_EQ(_host.noticeArea()->currentDuration(), 5000ms);
+  auto* action = _host.noticeArea()->findChild<QPushButton*>(QStringLiteral("notice-action"));
   ASSERT_NE(action, nullptr);
   EXPECT_EQ(action->text(), QStringLiteral("Abrir carpeta"));
   action->click();
