@@ -41,7 +41,8 @@ void freeLarge(void* memory, std::size_t bytes) noexcept {
     return;
   }
 #endif
-  ::operator delete(memory, bytes);
+  // The unsized form: clang declares the sized one only with -fsized-deallocation.
+  ::operator delete(memory);
 }
 
 }  // namespace vorq
