@@ -31,8 +31,8 @@ const std::array<MetricSpec, 12> kMetricSpecs{{
     {Metric::governorOutput, "metric-governor-output", "Salida PI final", "DShot", AudienceMode::development},
 }};
 
-bool isShownFor(const MetricSpec& spec, AudienceMode audience) {
-  return static_cast<int>(audience) >= static_cast<int>(spec.audience);
+bool isShownFor(const MetricSpec& definition, AudienceMode audience) {
+  return static_cast<int>(audience) >= static_cast<int>(definition.audience);
 }
 
 QString metricValue(Metric metric, const MetricSources& sources) {
@@ -68,8 +68,7 @@ QString frameQualityText(const std::optional<TelemetrySample>& latest) {
 }
 
 QString chartFooterText(AudienceMode audience, const std::optional<TelemetrySample>& latest) {
-  QString time =
-      QStringLiteral("Tiempo: ") + formatDuration(latest ? std::optional(latest->elapsed) : std::nullopt);
+  QString time = QStringLiteral("Tiempo: ") + formatDuration(latest ? std::optional(latest->elapsed) : std::nullopt);
   if (audience == AudienceMode::basic) return time;
   const QString separator = QStringLiteral("   ·   ");
   return QStringLiteral("CRC: ") + integer(latest ? latest->telemetryCrcErrors : 0) + separator +

@@ -41,7 +41,7 @@ struct MetricSpec {
 // All twelve, in the order the cards are laid out.
 extern const std::array<MetricSpec, 12> kMetricSpecs;
 
-[[nodiscard]] bool isShownFor(const MetricSpec& spec, AudienceMode audience);
+[[nodiscard]] bool isShownFor(const MetricSpec& definition, AudienceMode audience);
 
 // The records the values come from.
 struct MetricSources {
