@@ -6,7 +6,6 @@
 // twice the 300-sample one, the full repaint within 25 times. They are printed at the end.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -29,25 +28,24 @@ const QColor kBackground(0x10, 0x16, 0x1C);
 
 // A flight at 10 samples a second: a few seconds idle, a ramp to the target, the governor
 // holding it with noise on both measured curves, a final descent.
-std::vector<TelemetrySample> flight(std::size_t count) {
+RpmChartSeries flight(std::size_t count) {
   std::mt19937 random(5);
   std::normal_distribution<double> noise(0.0, 120.0);
-  std::vector<TelemetrySample> samples(count);
+  RpmChartSeries samples(count);
   for (std::size_t i = 0; i < count; ++i) {
     const double progress = static_cast<double>(i) / static_cast<double>(count);
-    TelemetrySample& sample = samples[i];
-    sample.elapsed = std::chrono::milliseconds(static_cast<std::int64_t>(i) * 100);
-    sample.sequence = static_cast<std::int64_t>(i);
+    RpmChartPoint& sample = samples[i];
+    sample.timeMs = static_cast<std::int64_t>(i) * 100;
     sample.targetRpm = progress < 0.05 || progress > 0.95 ? 0 : 10'500;
     const double settled = progress < 0.05 ? 0.0 : 1.0 - std::exp(-(progress - 0.05) * 60.0);
     sample.measuredRpm = std::max<std::int64_t>(0, std::llround(10'500.0 * settled + noise(random)));
-    sample.opticalFilteredRpm = std::max<std::int64_t>(0, std::llround(10'480.0 * settled + noise(random)));
+    sample.opticalRpm = std::max<std::int64_t>(0, std::llround(10'480.0 * settled + noise(random)));
   }
   return samples;
 }
 
-const std::vector<TelemetrySample>& flightOf(std::size_t count) {
-  static std::map<std::size_t, std::vector<TelemetrySample>> flights;
+const RpmChartSeries& flightOf(std::size_t count) {
+  static std::map<std::size_t, RpmChartSeries> flights;
   auto found = flights.find(count);
   if (found == flights.end()) {
     found = flights.emplace(count, flight(count)).first;

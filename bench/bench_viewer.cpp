@@ -1,8 +1,8 @@
 // Opening a recorded flight in the viewer turns every row of the session into a chart sample.
 // Goal: a whole 2 000 000-row session converts in under 100 ms, so even the largest flight
 // shows without a noticeable pause. 18 000 rows is a half-hour flight at 10 samples a second.
-// AllocateChartSamples is the floor: only obtaining and clearing the memory of the chart's
-// sample list (2 000 000 samples of 184 bytes), which the conversion cannot avoid.
+// AllocateChartSeries is the floor: only obtaining and writing the memory of the chart's list
+// (2 000 000 points of 32 bytes), which the conversion cannot avoid.
 //
 // The session is built in memory the way the reader stores it (integers, reals and booleans
 // in the written channel order) rather than decoded from a file: a 2 000 000-row file of
@@ -13,7 +13,7 @@
 #include <map>
 #include <vector>
 
-#include "chart/chart_samples.h"
+#include "chart/session_rpm_series.h"
 #include "container/channel_table.h"
 #include "support/vorq_samples.h"
 
@@ -81,28 +81,28 @@ const VorqTelemetrySession& sessionOf(std::size_t rows) {
   return found->second;
 }
 
-void ConvertSessionToChartSamples(benchmark::State& state) {
+void ConvertSessionToChartSeries(benchmark::State& state) {
   const VorqTelemetrySession& session = sessionOf(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
-    std::vector<TelemetrySample> samples = chartSamples(session);
-    benchmark::DoNotOptimize(samples.data());
+    RpmChartSeries series = rpmChartSeries(session);
+    benchmark::DoNotOptimize(series.data());
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-BENCHMARK(ConvertSessionToChartSamples)->Arg(18'000)->Arg(2'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ConvertSessionToChartSeries)->Arg(18'000)->Arg(2'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
 namespace {
-// Floor: only the memory the chart's list needs, every sample written once with defaults.
-void AllocateChartSamples(benchmark::State& state) {
+// Floor: only the memory the chart's list needs, every point written once with zeros.
+void AllocateChartSeries(benchmark::State& state) {
   for (auto _ : state) {
-    std::vector<vorq::TelemetrySample> samples(static_cast<std::size_t>(state.range(0)));
-    benchmark::DoNotOptimize(samples.data());
+    vorq::RpmChartSeries series(static_cast<std::size_t>(state.range(0)));
+    benchmark::DoNotOptimize(series.data());
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(AllocateChartSamples)->Arg(18'000)->Arg(2'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(AllocateChartSeries)->Arg(18'000)->Arg(2'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace

@@ -4,23 +4,23 @@
 
 namespace vorq {
 
-ChartSampleWindow ChartSampleWindow::of(std::span<const TelemetrySample> samples) {
+ChartSampleWindow ChartSampleWindow::of(std::span<const RpmChartPoint> samples) {
   ChartSampleWindow window;
   window._samples = samples;
   if (samples.empty()) {
     return window;
   }
-  window._startMs = chartTimeMs(samples.front());
-  window._endMs = chartTimeMs(samples.back());
+  window._startMs = samples.front().timeMs;
+  window._endMs = samples.back().timeMs;
   window._spanMs = std::max<std::int64_t>(window._endMs - window._startMs, 1);
 
   std::int64_t largestTarget = samples.front().targetRpm;
   std::int64_t largestMeasured = samples.front().measuredRpm;
-  std::int64_t largestOptical = samples.front().opticalFilteredRpm;
+  std::int64_t largestOptical = samples.front().opticalRpm;
   std::int64_t previousMs = window._startMs;
   for (std::size_t i = 0; i < samples.size(); ++i) {
-    const TelemetrySample& sample = samples[i];
-    const std::int64_t timeMs = chartTimeMs(sample);
+    const RpmChartPoint& sample = samples[i];
+    const std::int64_t timeMs = sample.timeMs;
     if (timeMs < window._startMs) {
       // Only a device clock that restarted mid-list gets here; from now on the visible
       // samples are listed explicitly.
@@ -40,7 +40,7 @@ ChartSampleWindow ChartSampleWindow::of(std::span<const TelemetrySample> samples
     previousMs = timeMs;
     largestTarget = std::max(largestTarget, sample.targetRpm);
     largestMeasured = std::max(largestMeasured, sample.measuredRpm);
-    largestOptical = std::max(largestOptical, sample.opticalFilteredRpm);
+    largestOptical = std::max(largestOptical, sample.opticalRpm);
   }
   window._largest = {largestTarget, largestMeasured, largestOptical};
   return window;

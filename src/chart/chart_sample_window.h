@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "chart/rpm_curve.h"
-#include "telemetry/telemetry_sample.h"
 
 namespace vorq {
 
@@ -22,7 +21,7 @@ class ChartSampleWindow {
   static constexpr std::int64_t kEmptyEndMs = 15'000;
 
   ChartSampleWindow() = default;
-  static ChartSampleWindow of(std::span<const TelemetrySample> samples);
+  static ChartSampleWindow of(std::span<const RpmChartPoint> samples);
 
   [[nodiscard]] std::int64_t startMs() const { return _startMs; }
   [[nodiscard]] std::int64_t endMs() const { return _endMs; }
@@ -31,7 +30,7 @@ class ChartSampleWindow {
 
   [[nodiscard]] std::size_t visibleCount() const { return _allVisible ? _samples.size() : _visibleIndices.size(); }
   // The k-th visible sample, in list order.
-  [[nodiscard]] const TelemetrySample& visible(std::size_t k) const { return _samples[sampleIndex(k)]; }
+  [[nodiscard]] const RpmChartPoint& visible(std::size_t k) const { return _samples[sampleIndex(k)]; }
   // Where the k-th visible sample sits in the whole list.
   [[nodiscard]] std::size_t sampleIndex(std::size_t k) const { return _allVisible ? k : _visibleIndices[k]; }
   // True when the visible times never decrease, which lets the chart search and reduce them.
@@ -42,7 +41,7 @@ class ChartSampleWindow {
   [[nodiscard]] std::optional<std::int64_t> largestShownValue(RpmCurveVisibility curves) const;
 
  private:
-  std::span<const TelemetrySample> _samples;
+  std::span<const RpmChartPoint> _samples;
   bool _allVisible = true;
   std::vector<std::size_t> _visibleIndices;
   bool _timesOrdered = true;

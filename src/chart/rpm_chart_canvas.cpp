@@ -12,7 +12,7 @@ RpmChartCanvas::RpmChartCanvas(QWidget* parent) : QWidget(parent) {
   setCursor(Qt::CrossCursor);
 }
 
-void RpmChartCanvas::setSamples(std::span<const TelemetrySample> samples) {
+void RpmChartCanvas::setSamples(std::span<const RpmChartPoint> samples) {
   _painter.setSamples(samples);
   update();
 }

@@ -9,7 +9,6 @@
 
 #include "chart/rpm_chart_painter.h"
 #include "chart/rpm_curve.h"
-#include "telemetry/telemetry_sample.h"
 
 namespace vorq {
 
@@ -23,7 +22,7 @@ class RpmChartCanvas final : public QWidget {
   explicit RpmChartCanvas(QWidget* parent = nullptr);
 
   // The list must stay alive and unchanged until the next call.
-  void setSamples(std::span<const TelemetrySample> samples);
+  void setSamples(std::span<const RpmChartPoint> samples);
   void setCurveVisibility(RpmCurveVisibility curves);
   [[nodiscard]] std::optional<QPointF> hoverPosition() const { return _hoverPosition; }
   // The geometry of the frame at the current size.

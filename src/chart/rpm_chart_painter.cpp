@@ -6,7 +6,7 @@
 
 namespace vorq {
 
-void RpmChartPainter::setSamples(std::span<const TelemetrySample> samples) {
+void RpmChartPainter::setSamples(std::span<const RpmChartPoint> samples) {
   _samples = samples;
   ++_revision;
   _window.reset();

@@ -17,7 +17,6 @@
 #include "chart/rpm_chart_read_out.h"
 #include "chart/rpm_curve.h"
 #include "chart/rpm_curve_reduction.h"
-#include "telemetry/telemetry_sample.h"
 
 namespace vorq {
 
@@ -34,7 +33,7 @@ class RpmChartPainter {
 
   // The caller keeps the list alive and unchanged until it calls setSamples again; each call
   // counts as new data, even for the same list.
-  void setSamples(std::span<const TelemetrySample> samples);
+  void setSamples(std::span<const RpmChartPoint> samples);
   void setCurveVisibility(RpmCurveVisibility curves);
   [[nodiscard]] RpmCurveVisibility curveVisibility() const { return _curves; }
 
@@ -50,7 +49,7 @@ class RpmChartPainter {
 
  private:
   struct CurvesKey {
-    const TelemetrySample* data = nullptr;
+    const RpmChartPoint* data = nullptr;
     std::size_t count = 0;
     std::uint64_t revision = 0;
     QSizeF canvasSize;
@@ -70,7 +69,7 @@ class RpmChartPainter {
   const ChartSampleWindow& _sampleWindow();
   void _ensureLayer(QSizeF canvasSize, double devicePixelRatio, QRectF visible);
 
-  std::span<const TelemetrySample> _samples;
+  std::span<const RpmChartPoint> _samples;
   std::uint64_t _revision = 0;
   RpmCurveVisibility _curves;
   FontChartTextMetrics _metrics;

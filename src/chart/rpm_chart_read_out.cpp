@@ -19,7 +19,7 @@ std::uint64_t timeDistance(std::int64_t a, std::int64_t b) {
 }
 
 std::int64_t visibleTime(const ChartSampleWindow& window, std::size_t k) {
-  return chartTimeMs(window.visible(k));
+  return window.visible(k).timeMs;
 }
 
 // First visible position whose time is not below `timeMs`; the times must be ordered.
@@ -86,11 +86,11 @@ std::optional<RpmChartReadOut> computeRpmChartReadOut(const RpmChartGeometry& ge
   const std::int64_t offsetMs =
       std::llround((pointerX - kPlotLeft) / plot.width() * static_cast<double>(geometry.spanMs));
   const std::size_t visibleIndex = nearestVisibleSample(window, geometry.startMs + offsetMs);
-  const TelemetrySample& sample = window.visible(visibleIndex);
+  const RpmChartPoint& sample = window.visible(visibleIndex);
 
   RpmChartReadOut readOut;
   readOut.sampleIndex = window.sampleIndex(visibleIndex);
-  readOut.timeMs = chartTimeMs(sample);
+  readOut.timeMs = sample.timeMs;
   readOut.cursorX = kPlotLeft + plot.width() * static_cast<double>(readOut.timeMs - geometry.startMs) /
                                     static_cast<double>(geometry.spanMs);
   readOut.cursorLine = QLineF(readOut.cursorX, kPlotTop, readOut.cursorX, plot.bottom());

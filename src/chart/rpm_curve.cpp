@@ -2,11 +2,11 @@
 
 namespace vorq {
 
-std::int64_t rpmCurveValue(const TelemetrySample& sample, RpmCurve curve) {
+std::int64_t rpmCurveValue(const RpmChartPoint& point, RpmCurve curve) {
   switch (curve) {
-    case RpmCurve::target: return sample.targetRpm;
-    case RpmCurve::measured: return sample.measuredRpm;
-    case RpmCurve::optical: return sample.opticalFilteredRpm;
+    case RpmCurve::target: return point.targetRpm;
+    case RpmCurve::measured: return point.measuredRpm;
+    case RpmCurve::optical: return point.opticalRpm;
   }
   return 0;
 }

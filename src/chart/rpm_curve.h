@@ -6,7 +6,7 @@
 #include <QColor>
 #include <QString>
 
-#include "telemetry/telemetry_sample.h"
+#include "chart/rpm_chart_point.h"
 
 namespace vorq {
 
@@ -17,7 +17,7 @@ enum class RpmCurve { target, measured, optical };
 inline constexpr std::array<RpmCurve, 3> kRpmCurves{RpmCurve::target, RpmCurve::measured, RpmCurve::optical};
 
 // The value a curve plots for one sample.
-std::int64_t rpmCurveValue(const TelemetrySample& sample, RpmCurve curve);
+std::int64_t rpmCurveValue(const RpmChartPoint& point, RpmCurve curve);
 // Shared by the curve, its read-out marker and its legend swatch.
 QColor rpmCurveColor(RpmCurve curve);
 // The read-out prefix; it ends in two spaces before the value.
@@ -35,10 +35,5 @@ struct RpmCurveVisibility {
 
   friend bool operator==(const RpmCurveVisibility&, const RpmCurveVisibility&) = default;
 };
-
-// A sample's time on the chart: whole milliseconds, the sub-millisecond part dropped.
-inline std::int64_t chartTimeMs(const TelemetrySample& sample) {
-  return sample.elapsed.count() / 1000;
-}
 
 }  // namespace vorq

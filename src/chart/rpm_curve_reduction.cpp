@@ -9,15 +9,15 @@ namespace vorq {
 
 namespace {
 
-using SampleField = std::int64_t TelemetrySample::*;
+using SampleField = std::int64_t RpmChartPoint::*;
 
 SampleField curveField(RpmCurve curve) {
   switch (curve) {
-    case RpmCurve::target: return &TelemetrySample::targetRpm;
-    case RpmCurve::measured: return &TelemetrySample::measuredRpm;
-    case RpmCurve::optical: return &TelemetrySample::opticalFilteredRpm;
+    case RpmCurve::target: return &RpmChartPoint::targetRpm;
+    case RpmCurve::measured: return &RpmChartPoint::measuredRpm;
+    case RpmCurve::optical: return &RpmChartPoint::opticalRpm;
   }
-  return &TelemetrySample::targetRpm;
+  return &RpmChartPoint::targetRpm;
 }
 
 // One curve's extremes within the current pixel column, as visible positions.
@@ -69,8 +69,8 @@ class ColumnReducer {
     }
     std::int64_t currentColumn = 0;
     for (std::size_t k = 0; k < count; ++k) {
-      const TelemetrySample& sample = _window.visible(k);
-      const std::int64_t column = _columnOf(chartTimeMs(sample));
+      const RpmChartPoint& sample = _window.visible(k);
+      const std::int64_t column = _columnOf(sample.timeMs);
       if (k == 0 || column != currentColumn) {
         if (k > 0) {
           _flush();
@@ -119,8 +119,8 @@ class ColumnReducer {
         if (i > 0 && kept[i] == kept[i - 1]) {
           continue;
         }
-        const TelemetrySample& sample = _window.visible(kept[i]);
-        points.emplace_back(_geometry.xForTime(chartTimeMs(sample)), _geometry.yForValue(sample.*_fields[c]));
+        const RpmChartPoint& sample = _window.visible(kept[i]);
+        points.emplace_back(_geometry.xForTime(sample.timeMs), _geometry.yForValue(sample.*_fields[c]));
       }
     }
   }
@@ -140,8 +140,8 @@ std::vector<QPointF> rpmCurvePoints(const RpmChartGeometry& geometry, const Char
   std::vector<QPointF> points;
   points.reserve(window.visibleCount());
   for (std::size_t k = 0; k < window.visibleCount(); ++k) {
-    const TelemetrySample& sample = window.visible(k);
-    points.emplace_back(geometry.xForTime(chartTimeMs(sample)), geometry.yForValue(rpmCurveValue(sample, curve)));
+    const RpmChartPoint& sample = window.visible(k);
+    points.emplace_back(geometry.xForTime(sample.timeMs), geometry.yForValue(rpmCurveValue(sample, curve)));
   }
   return points;
 }

@@ -41,7 +41,7 @@ void setButtonIcon(QToolButton* button, const QIcon& icon, const QString& fallba
 }  // namespace
 
 ScrollableRpmChart::ScrollableRpmChart(QWidget* parent)
-    : QWidget(parent), _samples(std::make_shared<const std::vector<TelemetrySample>>()) {
+    : QWidget(parent), _samples(std::make_shared<const RpmChartSeries>()) {
   auto* toolbar = new QWidget(this);
   toolbar->setFixedHeight(kToolbarHeight);
   auto* toolbarLayout = new QHBoxLayout(toolbar);
@@ -94,9 +94,9 @@ ScrollableRpmChart::ScrollableRpmChart(QWidget* parent)
   _applyZoom();
 }
 
-void ScrollableRpmChart::setSamples(std::shared_ptr<const std::vector<TelemetrySample>> samples) {
+void ScrollableRpmChart::setSamples(std::shared_ptr<const RpmChartSeries> samples) {
   if (!samples) {
-    samples = std::make_shared<const std::vector<TelemetrySample>>();
+    samples = std::make_shared<const RpmChartSeries>();
   }
   // A list never changes once handed in, so the same list draws the same picture.
   if (samples != _samples) {

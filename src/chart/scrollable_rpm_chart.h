@@ -9,8 +9,8 @@
 #include <QWidget>
 
 #include "chart/chart_zoom_icons.h"
+#include "chart/rpm_chart_point.h"
 #include "chart/rpm_curve.h"
-#include "telemetry/telemetry_sample.h"
 
 class QLabel;
 class QScrollArea;
@@ -38,12 +38,12 @@ class ScrollableRpmChart final : public QWidget {
 
   // The samples to draw, oldest first. The list is shared, never changed after it is handed
   // in: new data comes as a new list. Each call also runs the follow rule.
-  void setSamples(std::shared_ptr<const std::vector<TelemetrySample>> samples);
+  void setSamples(std::shared_ptr<const RpmChartSeries> samples);
   // True in the live workspace: keep the newest samples in view while the user stays near them.
   void setFollowLatest(bool followLatest);
   void setZoomIcons(const ChartZoomIcons& icons);
 
-  [[nodiscard]] const std::shared_ptr<const std::vector<TelemetrySample>>& samples() const { return _samples; }
+  [[nodiscard]] const std::shared_ptr<const RpmChartSeries>& samples() const { return _samples; }
   [[nodiscard]] bool followLatest() const { return _followLatest; }
   [[nodiscard]] double zoom() const { return _zoom; }
   [[nodiscard]] RpmCurveVisibility curveVisibility() const { return _curves; }
@@ -61,7 +61,7 @@ class ScrollableRpmChart final : public QWidget {
   // Runs `jump` once the current changes have been laid out, if the chart is still shown.
   void _afterLayout(std::function<void()> jump);
 
-  std::shared_ptr<const std::vector<TelemetrySample>> _samples;
+  std::shared_ptr<const RpmChartSeries> _samples;
   bool _followLatest = false;
   double _zoom = kMinimumZoom;
   RpmCurveVisibility _curves;

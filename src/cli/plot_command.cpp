@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "chart/chart_samples.h"
 #include "chart/rpm_chart_painter.h"
+#include "chart/session_rpm_series.h"
 #include "cli/argument_reader.h"
 #include "cli/commands.h"
 #include "container/vorq_telemetry_reader.h"
@@ -116,7 +116,7 @@ QImage drawChart(const VorqTelemetrySession& session, const PlotRequest& request
     return image;
   }
   image.fill(kWindowBackground);
-  const std::vector<TelemetrySample> samples = chartSamples(session);
+  const RpmChartSeries samples = rpmChartSeries(session);
   RpmChartPainter painter;
   painter.setSamples(samples);
   painter.setCurveVisibility(request.curves);

@@ -140,6 +140,10 @@ class VorqSampleTable {
   [[nodiscard]] Iterator begin() const;
   [[nodiscard]] Iterator end() const;
 
+  // One row's time, without building the row view.
+  [[nodiscard]] std::chrono::microseconds elapsed(std::size_t row) const {
+    return std::chrono::microseconds(_elapsedUs[row]);
+  }
   // One value, without building the row view.
   [[nodiscard]] VorqValue value(std::size_t row, std::size_t channel) const;
 

@@ -20,7 +20,7 @@ ChartZoomIcons themedZoomIcons() {
 
 }  // namespace
 
-FlightRpmCard::FlightRpmCard(std::shared_ptr<const std::vector<TelemetrySample>> samples, QWidget* parent)
+FlightRpmCard::FlightRpmCard(std::shared_ptr<const RpmChartSeries> samples, QWidget* parent)
     : Card(parent), _chart(new ScrollableRpmChart(this)) {
   setObjectName(QStringLiteral("viewer-rpm-card"));
   setFixedHeight(kHeight);

@@ -1,9 +1,8 @@
 #pragma once
 
 #include <memory>
-#include <vector>
 
-#include "telemetry/telemetry_sample.h"
+#include "chart/rpm_chart_point.h"
 #include "ui/card.h"
 
 // The RPM curves of a recorded session: a card of fixed height with its title over the
@@ -20,7 +19,7 @@ class FlightRpmCard : public Card {
  public:
   static constexpr int kHeight = 420;
 
-  explicit FlightRpmCard(std::shared_ptr<const std::vector<TelemetrySample>> samples, QWidget* parent = nullptr);
+  explicit FlightRpmCard(std::shared_ptr<const RpmChartSeries> samples, QWidget* parent = nullptr);
 
   [[nodiscard]] ScrollableRpmChart* chart() const { return _chart; }
 

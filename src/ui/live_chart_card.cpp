@@ -21,7 +21,6 @@ LiveChartCard::LiveChartCard(QWidget* parent)
   heading->setFont(bold);
   _chart->setObjectName(QStringLiteral("live-rpm-chart"));
   _chart->setFollowLatest(true);
-  _chart->setSamples(std::make_shared<const std::vector<TelemetrySample>>());
   _footer->setObjectName(QStringLiteral("chart-footer"));
   _footer->setFont(Theme::bodySmall());
   _footer->setForegroundRole(QPalette::PlaceholderText);  // the secondary text colour
@@ -34,8 +33,9 @@ LiveChartCard::LiveChartCard(QWidget* parent)
 
 void LiveChartCard::render(const std::vector<TelemetrySample>& samples, AudienceMode audience,
                            const std::optional<TelemetrySample>& latest) {
-  if (*_chart->samples() != samples) {
-    _chart->setSamples(std::make_shared<const std::vector<TelemetrySample>>(samples));
+  RpmChartSeries series = rpmChartSeries(samples);
+  if (*_chart->samples() != series) {
+    _chart->setSamples(std::make_shared<const RpmChartSeries>(std::move(series)));
   }
   _footer->setText(chartFooterText(audience, latest));
 }

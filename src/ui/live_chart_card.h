@@ -24,8 +24,8 @@ class LiveChartCard : public Card {
 
   explicit LiveChartCard(QWidget* parent = nullptr);
 
-  // Hands the chart a new list only when the samples differ from the ones it shows, so the
-  // updates that do not touch the samples cost no copy and no repaint.
+  // Hands the chart a new list only when what it draws of the samples changed, so the updates
+  // that do not touch the samples cost no repaint.
   void render(const std::vector<TelemetrySample>& samples, AudienceMode audience,
               const std::optional<TelemetrySample>& latest);
 

@@ -3,7 +3,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "chart/chart_samples.h"
+#include "chart/session_rpm_series.h"
 #include "ui/channel_value_cards.h"
 #include "ui/flight_rpm_card.h"
 #include "ui/vorq_configuration_card.h"
@@ -46,7 +46,7 @@ void OpenedFlightViewer::showSession(const VorqTelemetryFile& file, int sessionI
   // Another session is another flight: a fresh chart, at its whole-flight view.
   releaseChart();
   if (hasRpmChart(session)) {
-    auto samples = std::make_shared<const std::vector<TelemetrySample>>(chartSamples(session));
+    auto samples = std::make_shared<const RpmChartSeries>(rpmChartSeries(session));
     _rpmCard = new FlightRpmCard(std::move(samples), widget());
     _list->insertWidget(_list->indexOf(_channelCards) + 1, _rpmCard);
     _rpmCard->show();

@@ -1,14 +1,12 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
-#include <vector>
 
 #include <QSizeF>
 #include <QString>
 
 #include "chart/chart_text_metrics.h"
-#include "telemetry/telemetry_sample.h"
+#include "chart/rpm_chart_point.h"
 
 namespace vorq::testing {
 
@@ -24,20 +22,14 @@ class FixedTextMetrics final : public ChartTextMetrics {
   }
 };
 
-inline TelemetrySample chartSample(std::int64_t timeMs, std::int64_t target, std::int64_t measured,
-                                   std::int64_t optical) {
-  TelemetrySample sample;
-  sample.elapsed = std::chrono::milliseconds(timeMs);
-  sample.targetRpm = target;
-  sample.measuredRpm = measured;
-  sample.opticalFilteredRpm = optical;
-  return sample;
+inline RpmChartPoint chartSample(std::int64_t timeMs, std::int64_t target, std::int64_t measured,
+                                 std::int64_t optical) {
+  return {.timeMs = timeMs, .targetRpm = target, .measuredRpm = measured, .opticalRpm = optical};
 }
 
 // Samples evenly spread from `startMs` to `endMs`, every curve at `rpm`.
-inline std::vector<TelemetrySample> flatSamples(std::size_t count, std::int64_t startMs, std::int64_t endMs,
-                                                std::int64_t rpm) {
-  std::vector<TelemetrySample> samples;
+inline RpmChartSeries flatSamples(std::size_t count, std::int64_t startMs, std::int64_t endMs, std::int64_t rpm) {
+  RpmChartSeries samples;
   for (std::size_t i = 0; i < count; ++i) {
     const std::int64_t t =
         count == 1 ? startMs

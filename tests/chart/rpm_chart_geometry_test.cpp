@@ -15,15 +15,14 @@ using testing::chartSample;
 using testing::FixedTextMetrics;
 using testing::flatSamples;
 
-RpmChartGeometry geometryOf(const std::vector<TelemetrySample>& samples, QSizeF canvas,
-                            RpmCurveVisibility curves = {}) {
+RpmChartGeometry geometryOf(const RpmChartSeries& samples, QSizeF canvas, RpmCurveVisibility curves = {}) {
   return computeRpmChartGeometry(ChartSampleWindow::of(samples), canvas, curves, FixedTextMetrics());
 }
 
 TEST(RpmChartGeometryTest, WorkedExampleOnAn800By300Canvas) {
   // 0 to 30 s, the largest shown value 13 500 (on the optical curve).
-  std::vector<TelemetrySample> samples = flatSamples(31, 0, 30'000, 9'000);
-  samples[12].opticalFilteredRpm = 13'500;
+  RpmChartSeries samples = flatSamples(31, 0, 30'000, 9'000);
+  samples[12].opticalRpm = 13'500;
   const RpmChartGeometry geometry = geometryOf(samples, QSizeF(800, 300));
 
   EXPECT_EQ(geometry.plot, QRectF(QPointF(58, 8), QPointF(790, 270)));
@@ -82,8 +81,7 @@ TEST(RpmChartGeometryTest, CeilingIsTheNextMultipleOf4000AndAtLeast12000) {
 }
 
 TEST(RpmChartGeometryTest, OnlyShownCurvesAndVisibleSamplesSetTheCeiling) {
-  std::vector<TelemetrySample> samples = {chartSample(1'000, 10'500, 25'000, 9'000),
-                                          chartSample(2'000, 10'500, 11'000, 17'000)};
+  RpmChartSeries samples = {chartSample(1'000, 10'500, 25'000, 9'000), chartSample(2'000, 10'500, 11'000, 17'000)};
   EXPECT_DOUBLE_EQ(geometryOf(samples, QSizeF(800, 300)).ceiling, 28'000);
   EXPECT_DOUBLE_EQ(geometryOf(samples, QSizeF(800, 300), {true, false, true}).ceiling, 20'000);
   EXPECT_DOUBLE_EQ(geometryOf(samples, QSizeF(800, 300), {true, false, false}).ceiling, 12'000);
@@ -115,16 +113,6 @@ TEST(RpmChartGeometryTest, EmptyAndSingleSampleListsDrawAxesButNoCurves) {
   EXPECT_FALSE(single.drawsCurves);
 
   EXPECT_TRUE(geometryOf(flatSamples(2, 0, 100, 1), QSizeF(800, 300)).drawsCurves);
-}
-
-TEST(RpmChartGeometryTest, TimeIsTruncatedToWholeMilliseconds) {
-  TelemetrySample first = chartSample(0, 0, 0, 0);
-  first.elapsed = std::chrono::microseconds(1'999);
-  TelemetrySample last = chartSample(0, 0, 0, 0);
-  last.elapsed = std::chrono::microseconds(11'999);
-  const RpmChartGeometry geometry = geometryOf({first, last}, QSizeF(800, 300));
-  EXPECT_EQ(geometry.startMs, 1);
-  EXPECT_EQ(geometry.spanMs, 10);
 }
 
 TEST(RpmChartGeometryTest, CanvasWithoutRoomForAPlotDrawsNothing) {

@@ -35,7 +35,7 @@ class RpmChartPainterTest : public ::testing::Test {
     _painter.setSamples(_samples);
   }
 
-  std::vector<TelemetrySample> _samples;
+  RpmChartSeries _samples;
   RpmChartPainter _painter;
 };
 
@@ -63,8 +63,8 @@ TEST_F(RpmChartPainterTest, CurvesAreClippedToThePlot) {
 
 TEST_F(RpmChartPainterTest, NewDataWithTheSameListIsDrawnAfresh) {
   const QImage before = paintFrame(_painter, QSize(800, 300));
-  for (TelemetrySample& sample : _samples) {
-    sample.opticalFilteredRpm = 3'000;
+  for (RpmChartPoint& sample : _samples) {
+    sample.opticalRpm = 3'000;
   }
   // Same list, same count: only the new setSamples call tells the _painter.
   _painter.setSamples(_samples);
@@ -87,7 +87,7 @@ TEST_F(RpmChartPainterTest, PointerFramesMatchAFreshPainterAndLeaveTheLayerUntou
 }
 
 TEST_F(RpmChartPainterTest, VisiblePartOfAWideCanvasMatchesThatPartOfTheWholeFrame) {
-  std::vector<TelemetrySample> wavy;
+  RpmChartSeries wavy;
   wavy.reserve(5'000);
   for (std::int64_t i = 0; i < 5'000; ++i) {
     wavy.push_back(chartSample(i * 20, 10'500, 8'000 + (i * 7919) % 3'000, 6'000 + (i * 104'729) % 4'000));

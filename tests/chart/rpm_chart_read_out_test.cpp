@@ -26,8 +26,8 @@ class RpmChartReadOutTest : public ::testing::Test {
   }
 
   // Samples at 0, 1 and 2 s whose widest read-out line has 19 characters.
-  std::vector<TelemetrySample> _samples = {chartSample(0, 10'500, 8'000, 0), chartSample(1'000, 10'500, 9'876, 0),
-                                           chartSample(2'000, 10'500, 9'400, 0)};
+  RpmChartSeries _samples = {chartSample(0, 10'500, 8'000, 0), chartSample(1'000, 10'500, 9'876, 0),
+                             chartSample(2'000, 10'500, 9'400, 0)};
 
  private:
   ChartSampleWindow _window;
@@ -147,7 +147,7 @@ TEST_F(RpmChartReadOutTest, UnorderedTimesAreScannedAndOlderSamplesSkipped) {
 std::size_t scanNearest(const ChartSampleWindow& window, std::int64_t timeMs) {
   std::size_t chosen = 0;
   for (std::size_t k = 1; k < window.visibleCount(); ++k) {
-    const auto distance = [&](std::size_t i) { return std::llabs(chartTimeMs(window.visible(i)) - timeMs); };
+    const auto distance = [&](std::size_t i) { return std::llabs(window.visible(i).timeMs - timeMs); };
     if (distance(k) < distance(chosen)) {
       chosen = k;
     }
@@ -159,7 +159,7 @@ TEST(NearestVisibleSampleTest, BinarySearchAgreesWithTheScanOnOrderedTimesWithRe
   std::mt19937 random(7);
   std::uniform_int_distribution<int> step(0, 3);
   for (int round = 0; round < 50; ++round) {
-    std::vector<TelemetrySample> samples;
+    RpmChartSeries samples;
     std::int64_t time = std::uniform_int_distribution<std::int64_t>(-50, 50)(random);
     const int count = std::uniform_int_distribution<int>(1, 40)(random);
     for (int i = 0; i < count; ++i) {
@@ -168,7 +168,7 @@ TEST(NearestVisibleSampleTest, BinarySearchAgreesWithTheScanOnOrderedTimesWithRe
     }
     const ChartSampleWindow window = ChartSampleWindow::of(samples);
     ASSERT_TRUE(window.timesOrdered());
-    for (std::int64_t target = chartTimeMs(samples.front()) - 5; target <= time + 5; ++target) {
+    for (std::int64_t target = samples.front().timeMs - 5; target <= time + 5; ++target) {
       ASSERT_EQ(nearestVisibleSample(window, target), scanNearest(window, target))
           << "round " << round << " target " << target;
     }

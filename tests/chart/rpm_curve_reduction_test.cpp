@@ -142,7 +142,7 @@ class DenseCurveDrawing {
 
  private:
   DenseCase _case;
-  std::vector<TelemetrySample> _samples;
+  RpmChartSeries _samples;
   ChartSampleWindow _window;
   RpmChartGeometry _geometry;
 };
@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<DenseCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(RpmCurveReductionSparseTest, KeepsEveryPointWhenColumnsHoldOneSampleEach) {
-  std::vector<TelemetrySample> samples;
+  RpmChartSeries samples;
   samples.reserve(300);
   for (std::int64_t i = 0; i < 300; ++i) {
     samples.push_back(chartSample(i * 100, 10'500, 9'000 + (i * 37) % 900, (i * 53) % 1'000));
@@ -221,7 +221,7 @@ TEST(RpmCurveReductionSparseTest, KeepsEveryPointWhenColumnsHoldOneSampleEach) {
 }
 
 TEST(RpmCurveReductionSparseTest, DrawsCurvesInOrderAndOnlyTheShownOnes) {
-  const std::vector<TelemetrySample> samples = testing::flatSamples(10, 0, 1'000, 5'000);
+  const RpmChartSeries samples = testing::flatSamples(10, 0, 1'000, 5'000);
   const ChartSampleWindow window = ChartSampleWindow::of(samples);
   const RpmChartGeometry geometry = computeRpmChartGeometry(window, QSizeF(800, 300), {}, FixedTextMetrics());
   const std::vector<RpmCurvePath> paths = reduceRpmCurves(geometry, window, {true, false, true}, 1.0);
@@ -235,13 +235,13 @@ TEST(RpmCurveReductionSparseTest, DrawsCurvesInOrderAndOnlyTheShownOnes) {
 }
 
 TEST(RpmCurveReductionSparseTest, TimesThatGoBackKeepEverySegment) {
-  std::vector<TelemetrySample> samples;
+  RpmChartSeries samples;
   for (int i = 0; i < 4'000; ++i) {
     // The clock jumps back by 10 s halfway, but stays after the first sample.
     const std::int64_t time = 5'000 + (i < 2'000 ? i * 10 : (i - 2'000) * 10 + 10'000);
     samples.push_back(chartSample(time, 1'000 + i, 2'000, 3'000));
   }
-  samples.front().elapsed = std::chrono::milliseconds(0);
+  samples.front().timeMs = 0;
   const ChartSampleWindow window = ChartSampleWindow::of(samples);
   ASSERT_FALSE(window.timesOrdered());
   const RpmChartGeometry geometry = computeRpmChartGeometry(window, QSizeF(800, 300), {}, FixedTextMetrics());

@@ -22,10 +22,10 @@ namespace vorq {
 namespace {
 
 using testing::chartSample;
-using Samples = std::shared_ptr<const std::vector<TelemetrySample>>;
+using Samples = std::shared_ptr<const RpmChartSeries>;
 
-Samples sampleList(std::vector<TelemetrySample> samples) {
-  return std::make_shared<const std::vector<TelemetrySample>>(std::move(samples));
+Samples sampleList(RpmChartSeries samples) {
+  return std::make_shared<const RpmChartSeries>(std::move(samples));
 }
 
 class ScrollableRpmChartTest : public ::testing::Test {

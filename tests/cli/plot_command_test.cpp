@@ -7,8 +7,8 @@
 #include <fstream>
 #include <memory>
 
-#include "chart/chart_samples.h"
 #include "chart/rpm_chart_painter.h"
+#include "chart/session_rpm_series.h"
 #include "container/vorq_telemetry_exporter.h"
 #include "container/vorq_telemetry_reader.h"
 #include "support/command_runner.h"
@@ -84,7 +84,7 @@ class PlotCommandTest : public ::testing::Test {
     const std::string text = testing::readWholeFile(file);
     const VorqTelemetryFile decoded = VorqTelemetryReader::decode(
         std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), "vuelo.vorq");
-    const std::vector<TelemetrySample> samples = chartSamples(decoded.sessions.at(sessionIndex));
+    const RpmChartSeries samples = rpmChartSeries(decoded.sessions.at(sessionIndex));
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(QColor(0x10, 0x16, 0x1C));
     RpmChartPainter painter;

@@ -340,8 +340,8 @@ TEST_F(FlightViewerTest, RpmCardShowsTheWholeFlightOnlyWithTargetAndMeasuredRpm)
   const auto& samples = *rpmCard()->chart()->samples();
   ASSERT_EQ(samples.size(), 2U);
   EXPECT_EQ(samples[0].measuredRpm, 10401);
-  EXPECT_EQ(samples[0].opticalFilteredRpm, 0);
-  EXPECT_EQ(samples[1].opticalFilteredRpm, 0);
+  EXPECT_EQ(samples[0].opticalRpm, 0);
+  EXPECT_EQ(samples[1].opticalRpm, 0);
 
   RecordedFile withoutMeasured;
   withoutMeasured.sessions[0].channels = {channel("motor.target_rpm"), channel("motor.optical_filtered_rpm")};
@@ -356,7 +356,7 @@ TEST_F(FlightViewerTest, ChangesThatDoNotTouchTheFileLeaveItsWidgetsAlone) {
   FlightRpmCard* const shownCard = rpmCard();
   ASSERT_NE(shownCard, nullptr);
   const QPointer<FlightRpmCard> chartCard = shownCard;
-  const auto chartSamples = shownCard->chart()->samples();
+  const auto shownSeries = shownCard->chart()->samples();
   QPointer<MetricCard> firstCard = find<QWidget>(QStringLiteral("viewer-channel-cards"))->findChild<MetricCard*>();
   ASSERT_FALSE(firstCard.isNull());
 
@@ -373,13 +373,13 @@ TEST_F(FlightViewerTest, ChangesThatDoNotTouchTheFileLeaveItsWidgetsAlone) {
   dashboard.showFlightViewer();
   EXPECT_FALSE(firstCard.isNull()) << "the channel cards were rebuilt";
   ASSERT_EQ(rpmCard(), chartCard.data());
-  EXPECT_EQ(shownCard->chart()->samples(), chartSamples);
+  EXPECT_EQ(shownCard->chart()->samples(), shownSeries);
 
   // The audience re-filters the channel cards only; the chart keeps its view.
   chooseAudience("audience-advanced-option");
   EXPECT_TRUE(firstCard.isNull());
   ASSERT_EQ(rpmCard(), chartCard.data());
-  EXPECT_EQ(shownCard->chart()->samples(), chartSamples);
+  EXPECT_EQ(shownCard->chart()->samples(), shownSeries);
 }
 
 TEST_F(FlightViewerTest, ClosingTheFileReturnsToTheEmptyStateAndLetsTheChartGo) {

@@ -1,4 +1,4 @@
-#include "chart/chart_samples.h"
+#include "chart/session_rpm_series.h"
 
 #include <cmath>
 #include <cstdint>
@@ -8,7 +8,7 @@ namespace vorq {
 
 namespace {
 
-// A stored value as a whole number of RPM (or DShot units). Integers are taken as they are,
+// A stored value as a whole number of RPM. Integers are taken as they are,
 // so large ones do not lose digits on the way through a double; reals beyond the 64-bit range
 // are clamped rather than overflowing.
 std::int64_t roundedValue(const VorqSampleTable& rows, std::size_t row, int channel) {
@@ -38,27 +38,21 @@ std::int64_t roundedValue(const VorqSampleTable& rows, std::size_t row, int chan
 
 }  // namespace
 
-std::vector<TelemetrySample> chartSamples(const VorqTelemetrySession& session) {
+RpmChartSeries rpmChartSeries(const VorqTelemetrySession& session) {
   const int target = session.channelIndex("motor.target_rpm");
   const int measured = session.channelIndex("motor.measured_rpm");
-  const int opticalRaw = session.channelIndex("motor.optical_raw_rpm");
-  const int opticalFiltered = session.channelIndex("motor.optical_filtered_rpm");
-  const int command = session.channelIndex("esc.command_dshot");
+  const int optical = session.channelIndex("motor.optical_filtered_rpm");
 
   const VorqSampleTable& rows = session.samples;
-  std::vector<TelemetrySample> samples(rows.size());
+  RpmChartSeries series;
+  series.reserve(rows.size());
   for (std::size_t row = 0; row < rows.size(); ++row) {
-    const VorqTelemetrySample stored = rows[row];
-    TelemetrySample& sample = samples[row];
-    sample.elapsed = stored.elapsed;
-    sample.sequence = stored.sequence;
-    sample.targetRpm = roundedValue(rows, row, target);
-    sample.measuredRpm = roundedValue(rows, row, measured);
-    sample.opticalRawRpm = roundedValue(rows, row, opticalRaw);
-    sample.opticalFilteredRpm = roundedValue(rows, row, opticalFiltered);
-    sample.commandDshot = roundedValue(rows, row, command);
+    series.push_back({.timeMs = rows.elapsed(row).count() / 1000,
+                      .targetRpm = roundedValue(rows, row, target),
+                      .measuredRpm = roundedValue(rows, row, measured),
+                      .opticalRpm = roundedValue(rows, row, optical)});
   }
-  return samples;
+  return series;
 }
 
 bool hasRpmChart(const VorqTelemetrySession& session) {
