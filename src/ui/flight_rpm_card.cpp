@@ -4,21 +4,10 @@
 #include <QVBoxLayout>
 
 #include "chart/scrollable_rpm_chart.h"
-#include "ui/icons.h"
+#include "ui/chart_zoom_icon_set.h"
 #include "ui/theme.h"
 
 namespace vorq {
-
-namespace {
-
-ChartZoomIcons themedZoomIcons() {
-  const IconTints tints{.normal = Theme::colors().onSurfaceVariant, .disabled = Theme::colors().disabledContent};
-  return {.zoomOut = icon(IconName::zoomOut, tints),
-          .zoomIn = icon(IconName::zoomIn, tints),
-          .reset = icon(IconName::fitScreen, tints)};
-}
-
-}  // namespace
 
 FlightRpmCard::FlightRpmCard(std::shared_ptr<const RpmChartSeries> samples, QWidget* parent)
     : Card(parent), _chart(new ScrollableRpmChart(this)) {
@@ -26,7 +15,7 @@ FlightRpmCard::FlightRpmCard(std::shared_ptr<const RpmChartSeries> samples, QWid
   setFixedHeight(kHeight);
   auto* title = new QLabel(QStringLiteral("RPM del vuelo"), this);
   title->setFont(Theme::font(18, QFont::Bold));
-  _chart->setZoomIcons(themedZoomIcons());
+  _chart->setZoomIcons(windowChartZoomIcons());
   _chart->setFollowLatest(false);
   _chart->setSamples(std::move(samples));
 

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "chart/scrollable_rpm_chart.h"
+#include "ui/chart_zoom_icon_set.h"
 #include "ui/metric_readings.h"
 #include "ui/one_line_text.h"
 #include "ui/theme.h"
@@ -21,6 +22,7 @@ LiveChartCard::LiveChartCard(QWidget* parent)
   heading->setFont(bold);
   _chart->setObjectName(QStringLiteral("live-rpm-chart"));
   _chart->setFollowLatest(true);
+  _chart->setZoomIcons(windowChartZoomIcons());
   _footer->setObjectName(QStringLiteral("chart-footer"));
   _footer->setFont(Theme::bodySmall());
   _footer->setForegroundRole(QPalette::PlaceholderText);  // the secondary text colour

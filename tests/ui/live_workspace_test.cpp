@@ -1,7 +1,10 @@
 #include <QAction>
 #include <QComboBox>
 #include <QImage>
+#include <QToolButton>
 
+#include "chart/rpm_chart_point.h"
+#include "chart/scrollable_rpm_chart.h"
 #include "dashboard_window_fixture.h"
 #include "ui/chip.h"
 #include "ui/icons.h"
@@ -327,6 +330,45 @@ TEST_F(LiveWorkspaceTest, ClearingShowsItsNoticeAndEmptiesTheCards) {
   ASSERT_NE(notices, nullptr);
   EXPECT_EQ(notices->currentText(), QStringLiteral("Gráfica y datos de sesión eliminados"));
   EXPECT_EQ(notices->currentDuration(), 4000ms);
+}
+
+TEST_F(LiveWorkspaceTest, ChartDrawsTheLiveSamplesAndIsHandedANewListOnlyWhenTheyChange) {
+  auto* chart = find<ScrollableRpmChart>("live-rpm-chart");
+  ASSERT_NE(chart, nullptr);
+  EXPECT_TRUE(chart->samples()->empty());
+  EXPECT_TRUE(chart->followLatest());
+
+  TelemetrySample first = sampleIn(TimerState::governor, 5000ms);
+  first.targetRpm = 10'500;
+  first.measuredRpm = 10'432;
+  first.opticalFilteredRpm = 10'400;
+  recordOne(first);
+  TelemetrySample second = sampleIn(TimerState::governor, 5100ms);
+  second.measuredRpm = 10'480;
+  source().sendSample(second);
+  deliver();
+  const auto shown = chart->samples();
+  EXPECT_EQ(*shown, rpmChartSeries(dashboard().liveSamples()));
+  ASSERT_EQ(shown->size(), 2U);
+  EXPECT_EQ(shown->at(0).opticalRpm, 10'400);
+
+  // Changes that leave the samples alone do not make the chart start over.
+  click("audience-advanced-option");
+  source().sendConfiguration({});
+  deliver();
+  EXPECT_EQ(chart->samples(), shown);
+
+  click("clear-data-button");
+  EXPECT_TRUE(chart->samples()->empty());
+}
+
+TEST_F(LiveWorkspaceTest, ChartZoomButtonsUseTheWindowIcons) {
+  for (const char* key : {"rpm-zoom-out", "rpm-zoom-in", "rpm-zoom-reset"}) {
+    auto* button = find<QToolButton>(key);
+    ASSERT_NE(button, nullptr) << key;
+    EXPECT_FALSE(button->icon().isNull()) << key;
+    EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly) << key;
+  }
 }
 
 TEST_F(LiveWorkspaceTest, IconOnlyButtonsAreNamedAndEveryButtonTakesKeyboardFocus) {
