@@ -1,6 +1,6 @@
 #include "chart/rpm_chart_legend.h"
 
-#include "chart/centered_flow_layout.h"
+#include "chart/flow_layout.h"
 
 namespace vorq {
 
@@ -21,7 +21,8 @@ QString legendKey(RpmCurve curve) {
 }  // namespace
 
 RpmChartLegend::RpmChartLegend(QWidget* parent) : QWidget(parent) {
-  auto* layout = new CenteredFlowLayout(kItemSpacing, kLineSpacing, this);
+  auto* layout = new FlowLayout(this, kItemSpacing, kLineSpacing);
+  layout->setRowAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
   for (const RpmCurve curve : kRpmCurves) {
     auto* item = new ChartLegendItem(rpmCurveColor(curve), rpmCurveLegendLabel(curve), this);
     item->setObjectName(legendKey(curve));

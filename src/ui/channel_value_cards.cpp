@@ -1,7 +1,7 @@
 #include "ui/channel_value_cards.h"
 
+#include "chart/flow_layout.h"
 #include "ui/flight_viewer_format.h"
-#include "ui/flow_layout.h"
 #include "ui/metric_card.h"
 
 namespace vorq {

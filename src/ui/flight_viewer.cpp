@@ -6,11 +6,11 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include "chart/flow_layout.h"
 #include "dashboard/telemetry_dashboard.h"
 #include "ui/audience_selector.h"
 #include "ui/buttons.h"
 #include "ui/empty_flight_viewer.h"
-#include "ui/flow_layout.h"
 #include "ui/opened_flight_viewer.h"
 #include "ui/theme.h"
 #include "ui/workspace_selector.h"

@@ -7,8 +7,8 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "chart/flow_layout.h"
 #include "ui/buttons.h"
-#include "ui/flow_layout.h"
 #include "ui/segmented_control.h"
 #include "ui/theme.h"
 

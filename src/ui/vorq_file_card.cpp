@@ -1,8 +1,8 @@
 #include "ui/vorq_file_card.h"
 
+#include "chart/flow_layout.h"
 #include "ui/duration_format.h"
 #include "ui/flight_viewer_format.h"
-#include "ui/flow_layout.h"
 #include "ui/session_drop_down.h"
 #include "ui/value_cell.h"
 

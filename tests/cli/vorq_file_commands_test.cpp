@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <random>
 
 #include "container/json_parser.h"
 #include "container/vorq_telemetry_exporter.h"
+#include "support/scratch_folder.h"
 #include "support/vorq_file_builder.h"
 #include "support/vorq_samples.h"
 
@@ -18,42 +17,15 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-struct CommandRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
 class VorqFileCommandsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    _folder = fs::temp_directory_path() / ("vorq-cli-" + std::to_string(std::random_device{}()));
-    fs::create_directories(_folder);
-  }
-  void TearDown() override { fs::remove_all(_folder); }
-
-  fs::path write(const std::string& name, std::span<const std::uint8_t> bytes) const {
-    const fs::path path = _folder / name;
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return path;
-  }
-
-  static std::string read(const fs::path& path) {
-    std::string text(fs::file_size(path), '\0');
-    std::ifstream(path, std::ios::binary).read(text.data(), static_cast<std::streamsize>(text.size()));
-    return text;
-  }
-
   // Runs `vorq` with the arguments (each quoted) in the test folder.
-  CommandRun vorq(const std::vector<std::string>& arguments) const {
-    std::string command = "cd '" + _folder.string() + "' && '" VORQ_CLI_PATH "'";
+  testing::CommandResult vorq(const std::vector<std::string>& arguments) const {
+    std::string command = "'" VORQ_CLI_PATH "'";
     for (const std::string& argument : arguments) {
       command += " '" + argument + "'";
     }
-    command += " > stdout.txt 2> stderr.txt";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read(_folder / "stdout.txt"), read(_folder / "stderr.txt")};
+    return _folder.run(command);
   }
 
   static std::vector<std::uint8_t> flight(const std::vector<TelemetrySample>& samples) {
@@ -72,28 +44,28 @@ class VorqFileCommandsTest : public ::testing::Test {
     return file.build();
   }
 
-  fs::path _folder;
+  testing::ScratchFolder _folder;
 };
 
 TEST_F(VorqFileCommandsTest, ValidateNamesTheFileItsSessionsAndSamples) {
-  write("vuelo.vorq", flight(testing::realisticSamples(40)));
-  const CommandRun run = vorq({"validate", "vuelo.vorq"});
+  _folder.write("vuelo.vorq", flight(testing::realisticSamples(40)));
+  const testing::CommandResult run = vorq({"validate", "vuelo.vorq"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, "vuelo.vorq: archivo Vorq válido, 1 sesión, 40 muestras\n");
 
-  write("dos.vorq", twoSessionFlight("[0,null,\"x\"]\n"));
+  _folder.write("dos.vorq", twoSessionFlight("[0,null,\"x\"]\n"));
   EXPECT_EQ(vorq({"validate", "dos.vorq"}).out, "dos.vorq: archivo Vorq válido, 2 sesiones, 4 muestras\n");
 }
 
 TEST_F(VorqFileCommandsTest, FailuresSayWhetherTheFileIsInvalidOrCouldNotBeOpened) {
   std::vector<std::uint8_t> truncated = flight(testing::realisticSamples(40));
   truncated.resize(truncated.size() / 2);
-  write("cortado.vorq", truncated);
+  _folder.write("cortado.vorq", truncated);
   testing::VorqFileBuilder tampered = testing::VorqFileBuilder::from(flight(testing::realisticSamples(4)));
   tampered.rehash();
   tampered.text("sessions/session-0001/samples.jsonl") += "\n";
-  write("alterado.vorq", tampered.build(true));
-  fs::create_directories(_folder / "carpeta.vorq");
+  _folder.write("alterado.vorq", tampered.build(true));
+  fs::create_directories(_folder.path() / "carpeta.vorq");
 
   struct Case {
     std::vector<std::string> arguments;
@@ -110,7 +82,7 @@ TEST_F(VorqFileCommandsTest, FailuresSayWhetherTheFileIsInvalidOrCouldNotBeOpene
       {{"info", "--json", "carpeta.vorq"}, 2, "No se pudo abrir el archivo Vorq: carpeta.vorq: es una carpeta\n"},
   };
   for (const Case& c : cases) {
-    const CommandRun run = vorq(c.arguments);
+    const testing::CommandResult run = vorq(c.arguments);
     EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments[1];
     EXPECT_EQ(run.err, c.error) << c.arguments[1];
     EXPECT_EQ(run.out, "") << c.arguments[1];
@@ -123,8 +95,8 @@ TEST_F(VorqFileCommandsTest, InfoJsonGivesTheFileSessionsAndLastValues) {
   std::vector<TelemetrySample> samples = testing::realisticSamples(30);
   samples.back().state = TimerState::openFlight;
   samples.back().governorIntegral = 2.5;
-  write("vuelo.vorq", flight(samples));
-  const CommandRun run = vorq({"info", "vuelo.vorq", "--json"});
+  _folder.write("vuelo.vorq", flight(samples));
+  const testing::CommandResult run = vorq({"info", "vuelo.vorq", "--json"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
 
   std::string text = run.out;
@@ -159,8 +131,8 @@ TEST_F(VorqFileCommandsTest, InfoJsonGivesTheFileSessionsAndLastValues) {
 TEST_F(VorqFileCommandsTest, InfoTextListsTheFileFactsSessionsAndChannels) {
   std::vector<TelemetrySample> samples = testing::realisticSamples(30);
   samples.back().state = TimerState::governor;
-  write("vuelo.vorq", flight(samples));
-  const CommandRun run = vorq({"info", "vuelo.vorq"});
+  _folder.write("vuelo.vorq", flight(samples));
+  const testing::CommandResult run = vorq({"info", "vuelo.vorq"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_THAT(run.out, StartsWith("Archivo: vuelo.vorq\nFormato: 1.0\nCreado: "));
   EXPECT_THAT(run.out, HasSubstr("Creado por: 0.17.3+29\nSesiones: 1\n\nSesión 1: session-0001\n"));
@@ -181,9 +153,9 @@ TEST_F(VorqFileCommandsTest, ExportCsvWritesOneRowPerSampleInTheFileNumberForm) 
   second.sequence.reset();
   second.opticalValid = true;
   second.governorIntegral = 1e-7;
-  write("vuelo.vorq", flight({first, second}));
+  _folder.write("vuelo.vorq", flight({first, second}));
 
-  const CommandRun run = vorq({"export-csv", "vuelo.vorq"});
+  const testing::CommandResult run = vorq({"export-csv", "vuelo.vorq"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out,
             "elapsed_us,sequence,motor.target_rpm,motor.measured_rpm,motor.optical_raw_rpm,"
@@ -195,33 +167,34 @@ TEST_F(VorqFileCommandsTest, ExportCsvWritesOneRowPerSampleInTheFileNumberForm) 
             "0,41,11500,0,0,0,false,0,0,0,0,3,1,0,75.0,0,false,0,false,0,1.5,0.0,0.0,0,0\r\n"
             "100000,,11500,0,0,0,true,0,0,0,0,3,1,0,75.0,0,false,0,false,0,1.5,0.0,1e-7,0,0\r\n");
 
-  const CommandRun toFile = vorq({"export-csv", "vuelo.vorq", "-o", "vuelo.csv"});
+  const testing::CommandResult toFile = vorq({"export-csv", "vuelo.vorq", "-o", "vuelo.csv"});
   ASSERT_EQ(toFile.exitCode, 0) << toFile.err;
   EXPECT_EQ(toFile.out, "");
-  EXPECT_EQ(read(_folder / "vuelo.csv"), run.out);
+  EXPECT_EQ(_folder.read("vuelo.csv"), run.out);
 }
 
 TEST_F(VorqFileCommandsTest, ExportCsvQuotesTextsAndKeepsFormulasInert) {
-  write("dos.vorq", twoSessionFlight("[0,null,\"a,b\"]\n[1,2,\"=1+1\"]\n[2,3,\"dice \\\"hola\\\"\"]\n[3,4,null]\n"));
+  _folder.write("dos.vorq",
+                twoSessionFlight("[0,null,\"a,b\"]\n[1,2,\"=1+1\"]\n[2,3,\"dice \\\"hola\\\"\"]\n[3,4,null]\n"));
 
-  const CommandRun run = vorq({"export-csv", "dos.vorq", "--session", "b"});
+  const testing::CommandResult run = vorq({"export-csv", "dos.vorq", "--session", "b"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, "elapsed_us,sequence,note\r\n0,,\"a,b\"\r\n1,2,'=1+1\r\n2,3,\"dice \"\"hola\"\"\"\r\n3,4,\r\n");
 }
 
 TEST_F(VorqFileCommandsTest, ExportCsvOfSeveralSessionsNeedsFilesOrAChoice) {
-  write("dos.vorq", twoSessionFlight("[0,null,\"x\"]\n"));
+  _folder.write("dos.vorq", twoSessionFlight("[0,null,\"x\"]\n"));
 
-  const CommandRun ambiguous = vorq({"export-csv", "dos.vorq"});
+  const testing::CommandResult ambiguous = vorq({"export-csv", "dos.vorq"});
   EXPECT_EQ(ambiguous.exitCode, 2);
   EXPECT_THAT(ambiguous.err, HasSubstr("contiene 2 sesiones"));
   EXPECT_EQ(vorq({"export-csv", "dos.vorq", "--session", "zzz"}).exitCode, 2);
 
-  const CommandRun files = vorq({"export-csv", "dos.vorq", "-o", "vuelo.csv"});
+  const testing::CommandResult files = vorq({"export-csv", "dos.vorq", "-o", "vuelo.csv"});
   ASSERT_EQ(files.exitCode, 0) << files.err;
-  EXPECT_THAT(read(_folder / "vuelo-1.csv"), StartsWith("elapsed_us,sequence,motor.target_rpm,"));
-  EXPECT_EQ(read(_folder / "vuelo-2.csv"), "elapsed_us,sequence,note\r\n0,,x\r\n");
-  EXPECT_FALSE(fs::exists(_folder / "vuelo.csv"));
+  EXPECT_THAT(_folder.read("vuelo-1.csv"), StartsWith("elapsed_us,sequence,motor.target_rpm,"));
+  EXPECT_EQ(_folder.read("vuelo-2.csv"), "elapsed_us,sequence,note\r\n0,,x\r\n");
+  EXPECT_FALSE(fs::exists(_folder.path() / "vuelo.csv"));
 }
 
 }  // namespace

@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <random>
 
 #include "container/json_parser.h"
 #include "container/vorq_telemetry_exporter.h"
 #include "container/vorq_telemetry_reader.h"
+#include "support/scratch_folder.h"
 #include "support/vorq_file_builder.h"
 #include "support/vorq_samples.h"
 
@@ -19,70 +18,42 @@ namespace fs = std::filesystem;
 
 class ZipInteropTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    _folder = fs::temp_directory_path() / ("vorq-interop-" + std::to_string(std::random_device{}()));
-    fs::create_directories(_folder);
-  }
-  void TearDown() override { fs::remove_all(_folder); }
-
-  fs::path write(const std::string& name, std::span<const std::uint8_t> bytes) const {
-    const fs::path path = _folder / name;
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return path;
-  }
-
-  fs::path writeText(const std::string& name, const std::string& text) const {
-    return write(name, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
-  }
-
-  // Runs a shell command in the test folder, returning its exit status and standard output.
-  std::pair<int, std::string> run(const std::string& command) const {
-    const fs::path output = _folder / "output.txt";
-    const int status =
-        std::system(("cd '" + _folder.string() + "' && " + command + " > '" + output.string() + "' 2>&1").c_str());
-    const std::vector<std::uint8_t> text = read(output);
-    return {status, std::string(text.begin(), text.end())};
-  }
-
-  static std::vector<std::uint8_t> read(const fs::path& path) {
-    std::vector<std::uint8_t> bytes(fs::file_size(path));
-    std::ifstream(path, std::ios::binary)
-        .read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return bytes;
-  }
-
   std::vector<std::uint8_t> written() const {
     return VorqTelemetryExporter::encode(FlightConfiguration{}, DeviceIdentity{}, testing::realisticSamples(40),
                                          std::string("COM3"), "serial", UtcTime{});
   }
 
-  fs::path _folder;
+  testing::ScratchFolder _folder;
 };
 
 TEST_F(ZipInteropTest, WrittenFilesPassPythonsZipTestAndTheirDigestsMatchSha256sum) {
-  const fs::path file = write("vuelo.vorq", written());
-  const auto [testStatus, testOutput] = run("python3 -m zipfile -t vuelo.vorq");
-  ASSERT_EQ(testStatus, 0) << testOutput;
-  EXPECT_NE(testOutput.find("Done testing"), std::string::npos) << testOutput;
+  const std::vector<std::uint8_t> file = written();
+  _folder.write("vuelo.vorq", file);
+  const testing::CommandResult tested = _folder.run("python3 -m zipfile -t vuelo.vorq");
+  ASSERT_EQ(tested.exitCode, 0) << tested.out << tested.err;
+  EXPECT_NE(tested.out.find("Done testing"), std::string::npos) << tested.out << tested.err;
 
-  const auto [listStatus, listing] = run(
+  const testing::CommandResult listed = _folder.run(
       "python3 -c 'import zipfile, sys; [print(i.filename, i.compress_type, i.flag_bits, oct(i.external_attr >> 16), "
       "i.extra, i.comment) for i in zipfile.ZipFile(\"vuelo.vorq\").infolist()]'");
-  ASSERT_EQ(listStatus, 0) << listing;
-  EXPECT_EQ(listing,
+  ASSERT_EQ(listed.exitCode, 0) << listed.err;
+  EXPECT_EQ(listed.out,
             "manifest.json 8 2048 0o644 b'' b''\n"
             "sessions/session-0001/metadata.json 8 2048 0o644 b'' b''\n"
             "sessions/session-0001/channels.json 8 2048 0o644 b'' b''\n"
             "sessions/session-0001/samples.jsonl 8 2048 0o644 b'' b''\n"
             "checksums.json 8 2048 0o644 b'' b''\n");
+  // Python warns on standard error about anything odd it reads.
+  EXPECT_EQ(listed.err, "");
 
-  ASSERT_EQ(run("python3 -m zipfile -e vuelo.vorq extracted").first, 0);
-  const auto [sumStatus, sums] =
-      run("cd extracted && sha256sum manifest.json sessions/session-0001/metadata.json "
-          "sessions/session-0001/channels.json sessions/session-0001/samples.jsonl");
-  ASSERT_EQ(sumStatus, 0) << sums;
-  std::string checksums = testing::VorqFileBuilder::from(read(file)).text("checksums.json");
+  const testing::CommandResult extracted = _folder.run("python3 -m zipfile -e vuelo.vorq extracted");
+  ASSERT_EQ(extracted.exitCode, 0) << extracted.err;
+  const testing::CommandResult summed = _folder.run(
+      "cd extracted && sha256sum manifest.json sessions/session-0001/metadata.json "
+      "sessions/session-0001/channels.json sessions/session-0001/samples.jsonl");
+  ASSERT_EQ(summed.exitCode, 0) << summed.err;
+  const std::string& sums = summed.out;
+  std::string checksums = testing::VorqFileBuilder::from(file).text("checksums.json");
   for (std::size_t at = 0; at < sums.size();) {
     const std::size_t end = sums.find('\n', at);
     const std::string line = sums.substr(at, end - at);
@@ -99,7 +70,7 @@ TEST_F(ZipInteropTest, FileZippedByPythonWithStoredEntriesADirectoryAndCrLfLines
   const std::vector<std::uint8_t> original = written();
   testing::VorqFileBuilder entries = testing::VorqFileBuilder::from(original);
   for (const auto& entry : entries.entries()) {
-    writeText(fs::path(entry.name).filename().string(), entry.text);
+    _folder.writeText(fs::path(entry.name).filename().string(), entry.text);
   }
   // Python rewrites the rows with CR LF, recomputes their digest and stores every entry
   // uncompressed, with a directory entry for the session folder.
@@ -117,14 +88,14 @@ for name, method in (('python.vorq', zipfile.ZIP_STORED), ('python-bzip2.vorq', 
         archive.writestr('sessions/session-0001/samples.jsonl', rows)
         archive.writestr('checksums.json', json.dumps(checksums, indent=2))
 )";
-  writeText("make.py", script);
-  const auto [status, output] = run("python3 make.py");
-  ASSERT_EQ(status, 0) << output;
+  _folder.writeText("make.py", script);
+  const testing::CommandResult made = _folder.run("python3 make.py");
+  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
 
   const VorqTelemetryFile fromStation = VorqTelemetryReader::decode(original, "vuelo.vorq");
   const VorqSampleTable& expected = fromStation.sessions[0].samples;
   for (const char* name : {"python.vorq", "python-bzip2.vorq"}) {
-    const VorqTelemetryFile fromPython = VorqTelemetryReader::decode(read(_folder / name), name);
+    const VorqTelemetryFile fromPython = VorqTelemetryReader::decode(_folder.readBytes(name), name);
     ASSERT_EQ(fromPython.sessions.size(), 1U) << name;
     const VorqSampleTable& rows = fromPython.sessions[0].samples;
     ASSERT_EQ(rows.size(), expected.size()) << name;

@@ -43,46 +43,17 @@ class ZipBuilder {
   ZipBuilder& add(std::string_view name, std::string_view content, Options options) {
     std::vector<std::uint8_t> data =
         options.deflate ? deflate(content) : std::vector<std::uint8_t>(content.begin(), content.end());
-    addPrepared(name, data, options.deflate, options.claimedCrc.value_or(crc32(content)),
-                options.claimedSize.value_or(static_cast<std::uint32_t>(content.size())));
-    Entry& entry = _entries.back();
+    Entry entry = _describe(name, data, options.deflate, options.claimedCrc.value_or(crc32(content)),
+                            options.claimedSize.value_or(static_cast<std::uint32_t>(content.size())));
     entry.method = options.claimedMethod.value_or(entry.method);
     entry.flags = static_cast<std::uint16_t>(entry.flags | (options.encrypted ? 1 : 0));
-    // The local header was written already: patch its flags and method.
-    _archive[entry.offset + 6] = static_cast<std::uint8_t>(entry.flags);
-    _archive[entry.offset + 7] = static_cast<std::uint8_t>(entry.flags >> 8);
-    _archive[entry.offset + 8] = static_cast<std::uint8_t>(entry.method);
-    _archive[entry.offset + 9] = static_cast<std::uint8_t>(entry.method >> 8);
-    return *this;
+    return _append(std::move(entry), data);
   }
 
   // An entry whose data is already compressed (or stored), with the header values given.
   ZipBuilder& addPrepared(std::string_view name, std::span<const std::uint8_t> data, bool deflated, std::uint32_t crc,
                           std::uint32_t size) {
-    Entry entry{
-        .name = std::string(name),
-        .method = static_cast<std::uint16_t>(deflated ? 8 : 0),
-        .flags = 1 << 11,
-        .crc = crc,
-        .compressedSize = static_cast<std::uint32_t>(data.size()),
-        .size = size,
-        .offset = static_cast<std::uint32_t>(_archive.size()),
-    };
-    put32(0x04034b50);
-    put16(20);
-    put16(entry.flags);
-    put16(entry.method);
-    put16(0);
-    put16((44 << 9) | (1 << 5) | 1);
-    put32(entry.crc);
-    put32(entry.compressedSize);
-    put32(entry.size);
-    put16(static_cast<std::uint16_t>(entry.name.size()));
-    put16(0);
-    _archive.insert(_archive.end(), entry.name.begin(), entry.name.end());
-    _archive.insert(_archive.end(), data.begin(), data.end());
-    _entries.push_back(std::move(entry));
-    return *this;
+    return _append(_describe(name, data, deflated, crc, size), data);
   }
 
   ZipBuilder& add(std::string_view name, std::string_view content) { return add(name, content, Options{}); }
@@ -101,20 +72,11 @@ class ZipBuilder {
     const auto directoryOffset = static_cast<std::uint32_t>(_archive.size());
     for (const Entry& entry : _entries) {
       put32(0x02014b50);
-      put16((3 << 8) | 20);
-      put16(20);
-      put16(entry.flags);
-      put16(entry.method);
-      put16(0);
-      put16((44 << 9) | (1 << 5) | 1);
-      put32(entry.crc);
-      put32(entry.compressedSize);
-      put32(entry.size);
-      put16(static_cast<std::uint16_t>(entry.name.size()));
-      put16(0);
-      put16(0);
-      put16(0);
-      put16(0);
+      put16((3 << 8) | 20);  // made by Unix, so that the permissions below mean something
+      _putSharedFields(entry);
+      put16(0);  // comment length
+      put16(0);  // disk number
+      put16(0);  // internal attributes
       put32(0644U << 16);
       put32(entry.offset);
       _archive.insert(_archive.end(), entry.name.begin(), entry.name.end());
@@ -142,6 +104,45 @@ class ZipBuilder {
     std::uint32_t size;
     std::uint32_t offset;
   };
+
+  static Entry _describe(std::string_view name, std::span<const std::uint8_t> data, bool deflated, std::uint32_t crc,
+                         std::uint32_t size) {
+    return Entry{
+        .name = std::string(name),
+        .method = static_cast<std::uint16_t>(deflated ? 8 : 0),
+        .flags = 1 << 11,  // UTF-8 names
+        .crc = crc,
+        .compressedSize = static_cast<std::uint32_t>(data.size()),
+        .size = size,
+        .offset = 0,
+    };
+  }
+
+  // Writes the local header, the name and the data; the central header follows in build().
+  ZipBuilder& _append(Entry entry, std::span<const std::uint8_t> data) {
+    entry.offset = static_cast<std::uint32_t>(_archive.size());
+    put32(0x04034b50);
+    _putSharedFields(entry);
+    _archive.insert(_archive.end(), entry.name.begin(), entry.name.end());
+    _archive.insert(_archive.end(), data.begin(), data.end());
+    _entries.push_back(std::move(entry));
+    return *this;
+  }
+
+  // The run of fields the local and the central header have in common, from "version needed"
+  // to "extra field length".
+  void _putSharedFields(const Entry& entry) {
+    put16(20);
+    put16(entry.flags);
+    put16(entry.method);
+    put16(0);
+    put16((44 << 9) | (1 << 5) | 1);  // 2024-01-01
+    put32(entry.crc);
+    put32(entry.compressedSize);
+    put32(entry.size);
+    put16(static_cast<std::uint16_t>(entry.name.size()));
+    put16(0);
+  }
 
   void put16(std::uint32_t value) {
     _archive.push_back(static_cast<std::uint8_t>(value));

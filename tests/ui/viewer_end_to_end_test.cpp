@@ -2,7 +2,7 @@
 // starts it: with the file's path as its argument. The window must come up on the flight
 // viewer with that flight's RPM chart, which a probe recognises by the target curve's colour
 // (the same program started without a file draws no such curve). The steps are in
-// end_to_end/viewer_session.sh.
+// end_to_end/desktop_session.sh.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -31,11 +31,12 @@ SessionResult runSession(const QStringList& programArguments) {
   environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
   session.setProcessEnvironment(environment);
   session.setProcessChannelMode(QProcess::MergedChannels);
-  session.start(QStringLiteral("xvfb-run"),
-                QStringList{QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1600x1000x24"),
-                            QStringLiteral(VORQ_VIEWER_SESSION_SCRIPT), QStringLiteral(VORQ_TELEMETRY_PATH),
-                            QStringLiteral(VORQ_WINDOW_PROBE_PATH), kTargetCurveColour} +
-                    programArguments);
+  session.start(
+      QStringLiteral("xvfb-run"),
+      QStringList{QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1600x1000x24"),
+                  QStringLiteral(VORQ_DESKTOP_SESSION_SCRIPT), QStringLiteral("count-colour"),
+                  QStringLiteral(VORQ_TELEMETRY_PATH), QStringLiteral(VORQ_WINDOW_PROBE_PATH), kTargetCurveColour} +
+          programArguments);
   SessionResult result;
   if (!session.waitForStarted(10'000)) return result;
   const bool finished = session.waitForFinished(120'000);

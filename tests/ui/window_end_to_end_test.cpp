@@ -1,5 +1,5 @@
 // The real vorq-telemetry in a virtual X display: its window appears, it stays up, and "Salir"
-// ends it cleanly. The steps are in end_to_end/window_session.sh, which runs inside the display.
+// ends it cleanly. The steps are in end_to_end/desktop_session.sh, which runs inside the display.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -22,7 +22,8 @@ TEST(WindowEndToEndTest, WindowAppearsStaysUpAndQuitsFromTheMenu) {
   session.setProcessChannelMode(QProcess::MergedChannels);
   session.start(QStringLiteral("xvfb-run"),
                 {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1600x1000x24"),
-                 QStringLiteral(VORQ_WINDOW_SESSION_SCRIPT), QStringLiteral(VORQ_TELEMETRY_PATH)});
+                 QStringLiteral(VORQ_DESKTOP_SESSION_SCRIPT), QStringLiteral("quit-from-menu"),
+                 QStringLiteral(VORQ_TELEMETRY_PATH)});
   ASSERT_TRUE(session.waitForStarted(10'000));
   const bool finished = session.waitForFinished(120'000);
   const QString output = QString::fromUtf8(session.readAll());

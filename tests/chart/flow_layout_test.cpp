@@ -1,4 +1,4 @@
-#include "ui/flow_layout.h"
+#include "chart/flow_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +65,29 @@ TEST_F(FlowLayoutTest, CentresItemsOfARowWhenAsked) {
   EXPECT_EQ(_boxes[0]->pos(), QPoint(0, 10));
   EXPECT_EQ(_boxes[1]->pos(), QPoint(110, 0));
   EXPECT_EQ(_boxes[3]->pos(), QPoint(0, 68));
+}
+
+TEST_F(FlowLayoutTest, CentresEachRowAcrossTheWidthWhenAsked) {
+  _flow->setRowAlignment(Qt::AlignHCenter);
+  struct Case {
+    int width;
+    QList<QPoint> positions;
+  };
+  const QList<Case> cases{
+      // A full row stays put; the second row, 210 wide, starts at (320 - 210) / 2.
+      {320, {{0, 0}, {110, 0}, {220, 0}, {55, 48}, {165, 48}}},
+      // Odd space left over: the extra pixel goes to the right.
+      {325, {{2, 0}, {112, 0}, {222, 0}, {57, 48}, {167, 48}}},
+      {1000, {{230, 0}, {340, 0}, {450, 0}, {560, 0}, {670, 0}}},
+      // Narrower than a box: never pushed out to the left.
+      {60, {{0, 0}, {0, 48}, {0, 96}, {0, 144}, {0, 192}}},
+  };
+  for (const Case& test : cases) {
+    _flow->setGeometry(QRect(0, 0, test.width, _flow->heightForWidth(test.width)));
+    for (int index = 0; index < _boxes.size(); ++index) {
+      EXPECT_EQ(_boxes[index]->pos(), test.positions[index]) << "width " << test.width << ", box " << index;
+    }
+  }
 }
 
 TEST_F(FlowLayoutTest, ParentLayoutGivesItTheHeightItsWidthNeeds) {

@@ -1,4 +1,4 @@
-#include "ui/flow_layout.h"
+#include "chart/flow_layout.h"
 
 #include <QWidget>
 #include <algorithm>
@@ -25,7 +25,7 @@ void FlowLayout::setVerticalSpacing(int spacing) {
 }
 
 void FlowLayout::setRowAlignment(Qt::Alignment alignment) {
-  _rowAlignment = alignment & Qt::AlignVertical_Mask;
+  _rowAlignment = alignment & (Qt::AlignVertical_Mask | Qt::AlignHCenter);
   invalidate();
 }
 
@@ -106,6 +106,7 @@ int FlowLayout::_arrange(const QRect& rect, bool apply) const {
     if (row.isEmpty()) return;
     if (apply) {
       int x = area.x();
+      if (_rowAlignment.testFlag(Qt::AlignHCenter)) x += std::max(0, (available - rowWidth) / 2);
       for (const Placed& placed : row) {
         int top = y;
         if (_rowAlignment.testFlag(Qt::AlignVCenter)) top += (rowHeight - placed.size.height()) / 2;

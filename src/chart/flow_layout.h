@@ -4,8 +4,8 @@
 #include <QList>
 
 // A layout that places its items left to right and wraps onto further rows when the width runs
-// out (metric cards, configuration cells, the parts of the source selector). Its height follows
-// its width, so a parent layout or scroll area gives it the rows it needs.
+// out (metric cards, configuration cells, the parts of the source selector, the chart legend).
+// Its height follows its width, so a parent layout or scroll area gives it the rows it needs.
 
 namespace vorq {
 
@@ -20,8 +20,9 @@ class FlowLayout : public QLayout {
   [[nodiscard]] int horizontalSpacing() const { return _horizontalSpacing; }
   void setVerticalSpacing(int spacing);
   [[nodiscard]] int verticalSpacing() const { return _verticalSpacing; }
-  // How items of different heights sit within a row: Qt::AlignTop (the default),
-  // Qt::AlignVCenter or Qt::AlignBottom.
+  // Where a row sits across the width: Qt::AlignLeft (the default) or Qt::AlignHCenter; and how
+  // items of different heights sit within it: Qt::AlignTop (the default), Qt::AlignVCenter or
+  // Qt::AlignBottom.
   void setRowAlignment(Qt::Alignment alignment);
 
   void addItem(QLayoutItem* item) override;
