@@ -1,6 +1,8 @@
 // Opening a recorded flight in the viewer turns every row of the session into a chart sample.
 // Goal: a whole 2 000 000-row session converts in under 100 ms, so even the largest flight
 // shows without a noticeable pause. 18 000 rows is a half-hour flight at 10 samples a second.
+// ShowSessionChart adds the chart's first frame at 1200×400, so it is what the user waits for
+// between the decoded file and the drawn flight.
 // AllocateChartSeries is the floor: only obtaining and writing the memory of the chart's list
 // (2 000 000 points of 32 bytes), which the conversion cannot avoid.
 //
@@ -13,6 +15,11 @@
 #include <map>
 #include <vector>
 
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include "chart/rpm_chart_painter.h"
 #include "chart/session_rpm_series.h"
 #include "container/channel_table.h"
 #include "support/vorq_samples.h"
@@ -93,6 +100,23 @@ void ConvertSessionToChartSeries(benchmark::State& state) {
 
 BENCHMARK(ConvertSessionToChartSeries)->Arg(18'000)->Arg(2'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void ShowSessionChart(benchmark::State& state) {
+  const VorqTelemetrySession& session = sessionOf(static_cast<std::size_t>(state.range(0)));
+  QImage image(1200, 400, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    const RpmChartSeries series = rpmChartSeries(session);
+    RpmChartPainter painter;
+    painter.setSamples(series);
+    image.fill(Qt::black);
+    QPainter canvas(&image);
+    painter.paint(canvas, QSizeF(image.size()), std::nullopt);
+    canvas.end();
+    benchmark::DoNotOptimize(image.constBits());
+  }
+}
+
+BENCHMARK(ShowSessionChart)->Arg(18'000)->Arg(2'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 
 namespace {
@@ -106,3 +130,18 @@ void AllocateChartSeries(benchmark::State& state) {
 }
 BENCHMARK(AllocateChartSeries)->Arg(18'000)->Arg(2'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  // The chart's labels need fonts, and so the GUI application.
+  QGuiApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    return 1;
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
