@@ -18,6 +18,7 @@
 #include <QPainter>
 
 #include "chart/rpm_chart_painter.h"
+#include "run_benchmarks.h"
 
 namespace {
 
@@ -147,12 +148,6 @@ int main(int argc, char** argv) {
   }
   // Fonts for the axis labels and the read-out need the GUI application.
   QGuiApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-    return 1;
-  }
   RatioReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return vorq::bench::runBenchmarks(argc, argv, &reporter);
 }

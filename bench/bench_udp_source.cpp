@@ -26,6 +26,7 @@
 #include <sstream>
 #include <thread>
 
+#include "run_benchmarks.h"
 #include "sources/udp_telemetry_source.h"
 #include "support/frame_builder.h"
 
@@ -256,11 +257,5 @@ BENCHMARK(BM_UdpSourceFlood)->Iterations(3)->UseManualTime()->Unit(benchmark::kM
 int main(int argc, char** argv) {
   // The source needs an event loop; Qt and the benchmark library each take only their options.
   QCoreApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-    return 1;
-  }
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return vorq::bench::runBenchmarks(argc, argv);
 }

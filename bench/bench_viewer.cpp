@@ -22,6 +22,7 @@
 #include "chart/rpm_chart_painter.h"
 #include "chart/session_rpm_series.h"
 #include "container/channel_table.h"
+#include "run_benchmarks.h"
 #include "support/vorq_samples.h"
 
 namespace {
@@ -137,11 +138,5 @@ int main(int argc, char** argv) {
   }
   // The chart's labels need fonts, and so the GUI application.
   QGuiApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-    return 1;
-  }
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return vorq::bench::runBenchmarks(argc, argv);
 }
