@@ -43,16 +43,8 @@ int runExportCsv(const Arguments& arguments) {
   ArgumentReader reader(arguments);
   const std::optional<std::string> sessionId = reader.option("--session");
   const std::optional<std::string> output = reader.option("-o");
-  const std::optional<std::string> path = reader.positional();
-  if (!path) {
-    std::cerr << "vorq export-csv: falta el archivo\nUso: " << kUsage << "\n";
-    return kExitOtherFailure;
-  }
-  if (!reader.finish(kUsage)) {
-    return kExitOtherFailure;
-  }
   int exitCode = 0;
-  const std::optional<VorqTelemetryFile> file = loadVorqFile(*path, exitCode);
+  const std::optional<VorqTelemetryFile> file = loadVorqFileArgument(reader, "export-csv", kUsage, exitCode);
   if (!file) {
     return exitCode;
   }

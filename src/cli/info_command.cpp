@@ -151,17 +151,9 @@ void printText(std::ostream& out, const VorqTelemetryFile& file) {
 int runInfo(const Arguments& arguments) {
   ArgumentReader reader(arguments);
   const bool json = reader.flag("--json");
-  const std::optional<std::string> path = reader.positional();
-  constexpr const char* kUsage = "vorq info ARCHIVO [--json]";
-  if (!path) {
-    std::cerr << "vorq info: falta el archivo\nUso: " << kUsage << "\n";
-    return kExitOtherFailure;
-  }
-  if (!reader.finish(kUsage)) {
-    return kExitOtherFailure;
-  }
   int exitCode = 0;
-  const std::optional<VorqTelemetryFile> file = loadVorqFile(*path, exitCode);
+  const std::optional<VorqTelemetryFile> file =
+      loadVorqFileArgument(reader, "info", "vorq info ARCHIVO [--json]", exitCode);
   if (!file) {
     return exitCode;
   }

@@ -9,16 +9,9 @@ namespace vorq::cli {
 // Checks a .vorq file exactly as the station does when it opens one.
 int runValidate(const Arguments& arguments) {
   ArgumentReader reader(arguments);
-  const std::optional<std::string> path = reader.positional();
-  if (!path) {
-    std::cerr << "vorq validate: falta el archivo\nUso: vorq validate ARCHIVO\n";
-    return kExitOtherFailure;
-  }
-  if (!reader.finish("vorq validate ARCHIVO")) {
-    return kExitOtherFailure;
-  }
   int exitCode = 0;
-  const std::optional<VorqTelemetryFile> file = loadVorqFile(*path, exitCode);
+  const std::optional<VorqTelemetryFile> file =
+      loadVorqFileArgument(reader, "validate", "vorq validate ARCHIVO", exitCode);
   if (!file) {
     return exitCode;
   }

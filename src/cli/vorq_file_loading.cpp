@@ -59,4 +59,19 @@ std::optional<VorqTelemetryFile> loadVorqFile(const std::string& path, int& exit
   return std::nullopt;
 }
 
+std::optional<VorqTelemetryFile> loadVorqFileArgument(ArgumentReader& reader, std::string_view command,
+                                                      std::string_view usage, int& exitCode) {
+  const std::optional<std::string> path = reader.positional();
+  if (!path) {
+    std::cerr << "vorq " << command << ": falta el archivo\nUso: " << usage << "\n";
+    exitCode = kExitOtherFailure;
+    return std::nullopt;
+  }
+  if (!reader.finish(usage)) {
+    exitCode = kExitOtherFailure;
+    return std::nullopt;
+  }
+  return loadVorqFile(*path, exitCode);
+}
+
 }  // namespace vorq::cli

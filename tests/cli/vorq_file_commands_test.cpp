@@ -87,8 +87,19 @@ TEST_F(VorqFileCommandsTest, FailuresSayWhetherTheFileIsInvalidOrCouldNotBeOpene
     EXPECT_EQ(run.err, c.error) << c.arguments[1];
     EXPECT_EQ(run.out, "") << c.arguments[1];
   }
-  EXPECT_EQ(vorq({"validate"}).exitCode, 2);
-  EXPECT_EQ(vorq({"validate", "a.vorq", "b.vorq"}).exitCode, 2);
+}
+
+TEST_F(VorqFileCommandsTest, FileCommandsNeedExactlyOneFile) {
+  for (const char* command : {"validate", "info", "export-csv"}) {
+    const testing::CommandResult missing = vorq({command});
+    EXPECT_EQ(missing.exitCode, 2) << command;
+    EXPECT_TRUE(missing.err.starts_with(std::string("vorq ") + command + ": falta el archivo\nUso: vorq " + command))
+        << missing.err;
+    const testing::CommandResult extra = vorq({command, "a.vorq", "b.vorq"});
+    EXPECT_EQ(extra.exitCode, 2) << command;
+    EXPECT_NE(extra.err.find("b.vorq"), std::string::npos) << extra.err;
+    EXPECT_EQ(extra.out, "") << command;
+  }
 }
 
 TEST_F(VorqFileCommandsTest, InfoJsonGivesTheFileSessionsAndLastValues) {
