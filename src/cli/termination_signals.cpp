@@ -4,7 +4,9 @@
 #include <stdexcept>
 
 #if defined(Q_OS_WIN)
+#ifndef NOMINMAX
 #define NOMINMAX
+#endif
 #include <windows.h>
 
 #include <atomic>
