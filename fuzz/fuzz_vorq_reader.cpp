@@ -20,9 +20,9 @@ namespace {
 using vorq::testing::VorqFileBuilder;
 
 const VorqFileBuilder& templateFile() {
-  static const VorqFileBuilder file = VorqFileBuilder::from(vorq::VorqTelemetryExporter::encode(
-      vorq::FlightConfiguration{}, std::nullopt, vorq::testing::realisticSamples(3), std::nullopt, "simulator",
-      vorq::UtcTime{}));
+  static const VorqFileBuilder file = VorqFileBuilder::from(
+      vorq::VorqTelemetryExporter::encode(vorq::FlightConfiguration{}, std::nullopt, vorq::testing::realisticSamples(3),
+                                          std::nullopt, "simulator", vorq::UtcTime{}));
   return file;
 }
 
