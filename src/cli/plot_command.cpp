@@ -17,6 +17,7 @@
 #include "cli/argument_reader.h"
 #include "cli/commands.h"
 #include "container/vorq_telemetry_reader.h"
+#include "ui/theme.h"
 
 namespace vorq::cli {
 namespace {
@@ -223,6 +224,8 @@ int runPlot(const Arguments& arguments) {
   char name[] = "vorq";
   char* argv[] = {name, nullptr};
   const QGuiApplication application(argc, argv);
+  // The chart's labels in the window's font, so the picture is the one the viewer shows.
+  applyThemeFont();
   return plot(request);
 }
 

@@ -101,17 +101,20 @@ QPalette Theme::palette(const ColorScheme& colors) {
 }
 
 bool applyTheme(QApplication& application) {
-  const bool montserrat = loadEmbeddedFont();
   if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
   QApplication::setPalette(Theme::palette(Theme::colors()));
+  const bool montserrat = applyThemeFont();
+  application.setStyleSheet(buildStyleSheet(Theme::colors()));
+  return montserrat;
+}
 
-  QFont base = QApplication::font();
+bool applyThemeFont() {
+  const bool montserrat = loadEmbeddedFont();
+  QFont base = QGuiApplication::font();
   if (montserrat) base.setFamily(kFontFamily);
   base.setPixelSize(14);
   base.setWeight(QFont::Normal);
-  QApplication::setFont(base);
-
-  application.setStyleSheet(buildStyleSheet(Theme::colors()));
+  QGuiApplication::setFont(base);
   return montserrat;
 }
 

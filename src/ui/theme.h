@@ -48,8 +48,13 @@ class Theme {
 };
 
 // Installs the theme: the Fusion style (the same look on every platform), the palette, the
-// embedded Montserrat font (or the platform's default font when it is not embedded) and the
-// application style sheet. Returns whether Montserrat is in use.
+// theme font below and the application style sheet. Returns whether Montserrat is in use.
 bool applyTheme(QApplication& application);
+
+// Only the theme's font, for programs that draw what the window draws without showing widgets
+// (the chart's labels follow the application font): the embedded Montserrat at 14 px, or the
+// platform's default font at that size when it is not embedded. Returns whether Montserrat is
+// in use.
+bool applyThemeFont();
 
 }  // namespace vorq

@@ -14,6 +14,7 @@
 #include "support/command_runner.h"
 #include "support/vorq_file_builder.h"
 #include "support/vorq_samples.h"
+#include "ui/theme.h"
 
 namespace vorq {
 namespace {
@@ -63,6 +64,7 @@ class PlotCommandTest : public ::testing::Test {
     static char name[] = "cli_tests";
     static char* argv[] = {name, nullptr};
     _application = std::make_unique<QGuiApplication>(argc, argv);
+    applyThemeFont();
   }
   static void TearDownTestSuite() { _application.reset(); }
 
