@@ -8,6 +8,7 @@
 #include "ui/about_box.h"
 #include "ui/application_info.h"
 #include "ui/dashboard_menu_bar.h"
+#include "ui/file_opening_bar.h"
 #include "ui/header_bar.h"
 #include "ui/live_workspace.h"
 #include "ui/notice_area.h"
@@ -28,6 +29,7 @@ TelemetryDashboardWindow::TelemetryDashboardWindow(TelemetrySourceFactory& sourc
 
   _header = new HeaderBar(*_dashboard, this);
   _menuBar = new DashboardMenuBar(*_dashboard, this);
+  _openingBar = new FileOpeningBar(this);
   _workspaces = new QStackedWidget(this);
   _workspaces->setObjectName(QStringLiteral("workspaces"));
   _liveWorkspace = new LiveWorkspace(*_dashboard, _workspaces);
@@ -40,6 +42,7 @@ TelemetryDashboardWindow::TelemetryDashboardWindow(TelemetrySourceFactory& sourc
   column->setSpacing(0);
   column->addWidget(_header);
   column->addWidget(_menuBar);
+  column->addWidget(_openingBar);
   column->addWidget(_workspaces, 1);
   // The notices float above everything else in the window.
   _host->noticeArea()->raise();
@@ -75,7 +78,9 @@ void TelemetryDashboardWindow::_refresh() {
   _workspaces->setCurrentWidget(live ? static_cast<QWidget*>(_liveWorkspace) : _viewerWorkspace);
   // The live workspace is brought up to date while hidden too, so it is current when shown.
   _liveWorkspace->refresh();
-  if (_dashboard->isOpeningVorqFile()) {
+  const bool opening = _dashboard->isOpeningVorqFile();
+  _openingBar->setVisible(opening);
+  if (opening) {
     setCursor(Qt::BusyCursor);
   } else {
     unsetCursor();

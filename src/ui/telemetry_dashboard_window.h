@@ -14,6 +14,7 @@ namespace vorq {
 
 class DashboardClock;
 class DashboardMenuBar;
+class FileOpeningBar;
 class HeaderBar;
 class LiveWorkspace;
 class TelemetryDashboard;
@@ -44,6 +45,7 @@ class TelemetryDashboardWindow : public QWidget {
   std::unique_ptr<TelemetryDashboard> _dashboard;
   HeaderBar* _header = nullptr;
   DashboardMenuBar* _menuBar = nullptr;
+  FileOpeningBar* _openingBar = nullptr;
   QStackedWidget* _workspaces = nullptr;
   LiveWorkspace* _liveWorkspace = nullptr;
   // The flight viewer's body, made by createFlightViewerBody().

@@ -7,10 +7,13 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <sstream>
 #include <stdexcept>
 
+#include "dashboard/whole_file.h"
 #include "dashboard_window_fixture.h"
+#include "recorded_vorq_files.h"
 #include "ui/about_box.h"
 #include "ui/audience_selector.h"
 #include "ui/licences_dialog.h"
@@ -122,6 +125,24 @@ TEST_F(WindowShellTest, SelectorsSwitchWorkspacesAndKeepTheRecordingGoing) {
   EXPECT_EQ(textOf("chart-footer"), QStringLiteral("CRC: 0   ·   Pérdidas: 0   ·   Tiempo: 00:00.1"));
   EXPECT_TRUE(shown("metric-governor-output"));
   EXPECT_TRUE(find<QAbstractButton>("audience-development-option")->isChecked());
+}
+
+TEST_F(WindowShellTest, ABarShowsWhileAFileIsReadAndGoesWithIt) {
+  EXPECT_FALSE(shown("vorq-opening-bar"));
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("vuelo.vorq"));
+  writeWholeFileAtomically(path, vorqFileBytes(RecordedFile{}));
+
+  dashboard().openVorqFileAt(path);
+  // The result comes back through the event loop, so until it runs the file is being read.
+  EXPECT_TRUE(shown("vorq-opening-bar"));
+  EXPECT_EQ(_window->cursor().shape(), Qt::BusyCursor);
+
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !dashboard().isOpeningVorqFile(); }, 20000));
+  EXPECT_FALSE(shown("vorq-opening-bar"));
+  EXPECT_NE(_window->cursor().shape(), Qt::BusyCursor);
+  EXPECT_TRUE(dashboard().openedFile().has_value());
+  EXPECT_EQ(dashboard().workspaceMode(), WorkspaceMode::viewer);
 }
 
 TEST_F(WindowShellTest, SalirClosesTheWindowAndReleasesTheSource) {
