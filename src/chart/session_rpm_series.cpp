@@ -8,9 +8,9 @@ namespace vorq {
 
 namespace {
 
-// A stored value as a whole number of RPM. Integers are taken as they are,
-// so large ones do not lose digits on the way through a double; reals beyond the 64-bit range
-// are clamped rather than overflowing.
+// A stored value as a whole number of RPM. Integers are taken as they are, so large ones do not
+// lose digits on the way through a double; reals beyond the 64-bit range are clamped rather
+// than overflowing.
 std::int64_t roundedValue(const VorqSampleTable& rows, std::size_t row, int channel) {
   if (channel < 0) {
     return 0;
