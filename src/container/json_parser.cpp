@@ -2,10 +2,10 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <new>
-#include <optional>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 namespace vorq {
 
@@ -214,9 +214,9 @@ class TreeBuilder {
       return JsonParser::Outcome::invalid;
     }
     JsonObject members;
-    // Keys as unescaped by simdjson, which keeps them until the next document: looking them
-    // up costs no copy. Small objects, the usual case, are searched in place.
-    std::unordered_map<std::string_view, std::size_t> positions;
+    // Keys as unescaped by simdjson, which keeps them until the next document, so they cost no
+    // copy. A small object, the usual case, is searched for a repeated key member by member; a
+    // large one is searched once, sorted, when it is complete.
     std::vector<std::string_view> keys;
     for (auto field : object) {
       std::string_view key;
@@ -228,12 +228,18 @@ class TreeBuilder {
       if (const auto outcome = build(item, built, depth + 1); outcome != JsonParser::Outcome::parsed) {
         return outcome;
       }
-      if (const std::optional<std::size_t> at = findKey(keys, positions, key)) {
-        members[*at].value = std::move(built);
-        continue;
+      if (keys.size() <= kLinearKeySearch) {
+        const auto repeated = std::find(keys.begin(), keys.end(), key);
+        if (repeated != keys.end()) {
+          members[static_cast<std::size_t>(repeated - keys.begin())].value = std::move(built);
+          continue;
+        }
       }
-      rememberKey(keys, positions, key, members.size());
+      keys.push_back(key);
       members.push_back({std::string(key), std::move(built)});
+    }
+    if (keys.size() > kLinearKeySearch) {
+      mergeRepeatedKeys(keys, members);
     }
     result = JsonValue(std::move(members));
     return JsonParser::Outcome::parsed;
@@ -242,35 +248,44 @@ class TreeBuilder {
  private:
   static constexpr std::size_t kLinearKeySearch = 16;
 
-  static std::optional<std::size_t> findKey(const std::vector<std::string_view>& keys,
-                                            const std::unordered_map<std::string_view, std::size_t>& positions,
-                                            std::string_view key) {
-    if (!positions.empty()) {
-      const auto found = positions.find(key);
-      return found == positions.end() ? std::nullopt : std::optional(found->second);
+  // Sorting the positions by key brings each repeated key's members together: the first keeps
+  // its place and takes the last one's value, the others go.
+  static void mergeRepeatedKeys(const std::vector<std::string_view>& keys, JsonObject& members) {
+    std::vector<std::uint32_t> order(keys.size());
+    for (std::size_t at = 0; at < order.size(); ++at) {
+      order[at] = static_cast<std::uint32_t>(at);
     }
-    for (std::size_t at = 0; at < keys.size(); ++at) {
-      if (keys[at] == key) {
-        return at;
+    std::sort(order.begin(), order.end(),
+              [&keys](std::uint32_t a, std::uint32_t b) { return keys[a] != keys[b] ? keys[a] < keys[b] : a < b; });
+    std::vector<bool> dropped;
+    for (std::size_t first = 0; first < order.size();) {
+      std::size_t last = first;
+      while (last + 1 < order.size() && keys[order[last + 1]] == keys[order[first]]) {
+        ++last;
       }
+      if (last != first) {
+        dropped.resize(members.size());
+        members[order[first]].value = std::move(members[order[last]].value);
+        for (std::size_t at = first + 1; at <= last; ++at) {
+          dropped[order[at]] = true;
+        }
+      }
+      first = last + 1;
     }
-    return std::nullopt;
-  }
-
-  static void rememberKey(std::vector<std::string_view>& keys,
-                          std::unordered_map<std::string_view, std::size_t>& positions, std::string_view key,
-                          std::size_t position) {
-    if (!positions.empty()) {
-      positions.emplace(key, position);
+    if (dropped.empty()) {
       return;
     }
-    keys.push_back(key);
-    if (keys.size() > kLinearKeySearch) {
-      for (std::size_t at = 0; at < keys.size(); ++at) {
-        positions.emplace(keys[at], at);
+    std::size_t kept = 0;
+    for (std::size_t at = 0; at < members.size(); ++at) {
+      if (dropped[at]) {
+        continue;
       }
-      keys = {};
+      if (kept != at) {
+        members[kept] = std::move(members[at]);
+      }
+      ++kept;
     }
+    members.resize(kept);
   }
 
   std::size_t& _budget;
