@@ -69,12 +69,10 @@ const std::string kDocuments[] = {"manifest.json", "sessions/session-0001/metada
                                   "sessions/session-0001/samples.jsonl"};
 const std::string_view kLineEnds[] = {"\n", "\r", "\r\n", "\n\r"};
 
-// Inserts `value` as the first member of a document, or as the first channel of every row.
+// Inserts `value` as the first member of a document, or as the first channel of the first row.
 void insertValue(std::string& text, bool rows, const std::string& value) {
   if (rows) {
-    for (std::size_t at = text.find("[0"); at != std::string::npos; at = text.find("\n[", at + 1)) {
-      text.insert(text.find(',', text.find(',', at) + 1) + 1, value + ",");
-    }
+    text.insert(text.find(',', text.find(',') + 1) + 1, value + ",");
     return;
   }
   text.insert(text.find('{') + 1, R"("grown": )" + value + ",");
