@@ -4,9 +4,7 @@
 #include <QSaveFile>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,7 +14,7 @@
 #include "chart/session_rpm_series.h"
 #include "cli/argument_reader.h"
 #include "cli/commands.h"
-#include "container/vorq_telemetry_reader.h"
+#include "cli/vorq_file_loading.h"
 #include "ui/theme.h"
 
 namespace vorq::cli {
@@ -84,29 +82,12 @@ std::optional<RpmCurveVisibility> parseHiddenCurves(std::string_view text) {
 
 int usageError(const std::string& message) {
   std::cerr << "vorq plot: " << message << "\nUso: " << kUsage << "\n";
-  return 2;
+  return kExitOtherFailure;
 }
 
 int failure(const std::string& message) {
   std::cerr << "vorq plot: " << message << "\n";
-  return 1;
-}
-
-std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    return std::nullopt;
-  }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) {
-    return std::nullopt;
-  }
-  return bytes;
-}
-
-std::string displayName(const std::string& path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+  return kExitOtherFailure;
 }
 
 // Draws the chart the way the flight viewer does at zoom 1: the same samples, the same painter,
@@ -128,23 +109,16 @@ QImage drawChart(const VorqTelemetrySession& session, const PlotRequest& request
 }
 
 int plot(const PlotRequest& request) {
-  const std::optional<std::vector<std::uint8_t>> bytes = readWholeFile(request.path);
-  if (!bytes) {
-    return failure("No se pudo leer el archivo " + request.path);
-  }
-  VorqTelemetryFile file;
-  try {
-    file = VorqTelemetryReader::decode(*bytes, displayName(request.path));
-  } catch (const VorqFormatError& error) {
-    return failure(std::string("Archivo Vorq no válido: ") + error.what());
-  } catch (const std::exception& error) {
-    return failure(std::string("No se pudo abrir el archivo Vorq: ") + error.what());
+  int exitCode = 0;
+  const std::optional<VorqTelemetryFile> file = loadVorqFile(request.path, exitCode);
+  if (!file) {
+    return exitCode;
   }
 
-  const VorqTelemetrySession* session = &file.sessions.front();
+  const VorqTelemetrySession* session = &file->sessions.front();
   if (request.sessionId) {
     session = nullptr;
-    for (const VorqTelemetrySession& candidate : file.sessions) {
+    for (const VorqTelemetrySession& candidate : file->sessions) {
       if (candidate.id == *request.sessionId) {
         session = &candidate;
         break;

@@ -170,11 +170,18 @@ TEST_F(PlotCommandTest, ReportsWhatIsWrongAndWritesNothing) {
       {{flight, "-o", out.string(), "--hover", "1,nan"}, 2, "--hover debe ser X,Y"},
       {{flight, "-o", out.string(), "--hide", "target,wings"}, 2, "--hide admite target, measured y optical"},
       {{flight, "-o", out.string(), "--zoom", "2"}, 2, "argumento no reconocido: --zoom"},
-      {{(_folder / "no-existe.vorq").string(), "-o", out.string()}, 1, "No se pudo leer el archivo"},
+      {{(_folder / "no-existe.vorq").string(), "-o", out.string()},
+       2,
+       "No se pudo abrir el archivo Vorq: no se pudo leer " + (_folder / "no-existe.vorq").string() +
+           ": el archivo no existe\n"},
+      {{_folder.string(), "-o", out.string()}, 2, "no se pudo leer " + _folder.string() + ": es una carpeta\n"},
+      {{"/dev/zero", "-o", out.string()}, 1, "Archivo Vorq no válido: El tamaño del archivo Vorq no es válido\n"},
       {{damaged.string(), "-o", out.string()}, 1, "Archivo Vorq no válido: "},
-      {{flight, "--session", "session-0009", "-o", out.string()}, 1, "El archivo no tiene ninguna sesión session-0009"},
-      {{noMeasured.string(), "-o", out.string()}, 1, "no tiene los canales motor.target_rpm y motor.measured_rpm"},
-      {{flight, "-o", (_folder / "no-existe" / "x.png").string()}, 1, "No se pudo escribir el archivo"},
+      {{flight, "--session", "session-0009", "-o", out.string()}, 2, "El archivo no tiene ninguna sesión session-0009"},
+      {{noMeasured.string(), "-o", out.string()}, 2, "no tiene los canales motor.target_rpm y motor.measured_rpm"},
+      {{flight, "-o", (_folder / "no-existe" / "x.png").string()},
+       2,
+       "No se pudo escribir el archivo " + (_folder / "no-existe" / "x.png").string()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

@@ -78,8 +78,13 @@ TEST_F(VorqFileCommandsTest, FailuresSayWhetherTheFileIsInvalidOrCouldNotBeOpene
        1,
        "Archivo Vorq no válido: La integridad de sessions/session-0001/samples.jsonl no es válida\n"},
       {{"export-csv", "cortado.vorq"}, 1, "Archivo Vorq no válido: El archivo no es un contenedor Vorq legible\n"},
-      {{"validate", "falta.vorq"}, 2, "No se pudo abrir el archivo Vorq: falta.vorq: el archivo no existe\n"},
-      {{"info", "--json", "carpeta.vorq"}, 2, "No se pudo abrir el archivo Vorq: carpeta.vorq: es una carpeta\n"},
+      {{"validate", "falta.vorq"},
+       2,
+       "No se pudo abrir el archivo Vorq: no se pudo leer falta.vorq: el archivo no existe\n"},
+      {{"info", "--json", "carpeta.vorq"},
+       2,
+       "No se pudo abrir el archivo Vorq: no se pudo leer carpeta.vorq: es una carpeta\n"},
+      {{"export-csv", "/dev/zero"}, 1, "Archivo Vorq no válido: El tamaño del archivo Vorq no es válido\n"},
   };
   for (const Case& c : cases) {
     const testing::CommandResult run = vorq(c.arguments);
