@@ -1,4 +1,6 @@
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <vector>
@@ -9,27 +11,53 @@
 #include "telemetry/telemetry_frame_parser.h"
 
 namespace vorq::cli {
+namespace {
+
+constexpr std::string_view kUsage = "vorq frames [--chunk N] [FILE|-]";
+// A source hands the parser a few bytes or a few kilobytes at a time; beyond this a chunk only
+// costs memory.
+constexpr long long kLargestChunk = 16LL * 1024 * 1024;
+
+// `source` is "el archivo NOMBRE" or "la entrada estándar".
+int readFailure(const std::string& source, int error) {
+  std::string reason;
+  switch (error) {
+    case ENOENT: reason = "el archivo no existe"; break;
+    case EACCES: reason = "permiso denegado"; break;
+    case EISDIR: reason = "es una carpeta"; break;
+    default: reason = error == 0 ? "error de lectura" : std::string("error del sistema (") + std::strerror(error) + ")";
+  }
+  std::cerr << "No se pudo leer " << source << ": " << reason << "\n";
+  return 1;
+}
+
+}  // namespace
 
 // Decodes a captured link dump the way a source does: one parser fed chunk by chunk.
 int runFrames(const Arguments& arguments) {
   ArgumentReader reader(arguments);
   const long long chunk = reader.integerOption("--chunk", 4096);
   const std::string path = reader.positional("-");
-  if (!reader.finish("vorq frames [--chunk N] [FILE|-]")) {
+  if (!reader.finish(kUsage)) {
     return 2;
   }
-  if (chunk < 1) {
-    std::cerr << "vorq frames: --chunk debe ser un número entero positivo\n";
+  if (chunk < 1 || chunk > kLargestChunk) {
+    std::cerr << "vorq frames: --chunk debe ser un número entero entre 1 y " << kLargestChunk << "\n";
     return 2;
   }
 
   std::ifstream file;
   std::istream* input = &std::cin;
   if (path != "-") {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+      return readFailure("el archivo " + path, EISDIR);
+    }
+    errno = 0;
     file.open(path, std::ios::binary);
     if (!file) {
-      std::cerr << "No se pudo leer el archivo " << path << "\n";
-      return 1;
+      const int error = errno;
+      return readFailure("el archivo " + path, error);
     }
     input = &file;
   }
@@ -39,8 +67,13 @@ int runFrames(const Arguments& arguments) {
   std::vector<TelemetryPacket> packets;
   std::string out;
   while (*input) {
+    errno = 0;
     input->read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
     const auto count = static_cast<std::size_t>(input->gcount());
+    if (input->bad()) {
+      const int error = errno;
+      return readFailure(path == "-" ? "la entrada estándar" : "el archivo " + path, error);
+    }
     if (count == 0) {
       break;
     }
@@ -52,10 +85,6 @@ int runFrames(const Arguments& arguments) {
       out.push_back('\n');
     }
     std::cout << out;
-  }
-  if (input->bad()) {
-    std::cerr << "No se pudo leer el archivo " << path << "\n";
-    return 1;
   }
   std::cout.flush();
   return std::cout ? 0 : 1;

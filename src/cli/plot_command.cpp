@@ -25,8 +25,10 @@ constexpr std::string_view kUsage =
     "          [--hide target,measured,optical]";
 constexpr int kDefaultWidth = 1200;
 constexpr int kDefaultHeight = 400;
-// Beyond this a picture of a flight is no longer something to post, only a memory hog.
+// Beyond these a picture of a flight is no longer something to post, only a memory hog: the
+// largest image, drawn and converted, takes about 256 MiB.
 constexpr long long kLargestSide = 16'384;
+constexpr long long kLargestArea = 32LL * 1024 * 1024;
 // The window's background, so the picture looks as it does on screen.
 const QColor kWindowBackground(0x10, 0x16, 0x1C);
 
@@ -169,6 +171,9 @@ int runPlot(const Arguments& arguments) {
   }
   if (width < 1 || width > kLargestSide || height < 1 || height > kLargestSide) {
     return usageError("--width y --height deben estar entre 1 y " + std::to_string(kLargestSide));
+  }
+  if (width * height > kLargestArea) {
+    return usageError("la imagen no puede pasar de " + std::to_string(kLargestArea) + " píxeles (--width × --height)");
   }
   if (pointer) {
     request.pointer = parsePoint(*pointer);

@@ -81,16 +81,33 @@ TEST_F(FramesCommandTest, ReadsStandardInputWhenNoFileOrADashIsGiven) {
   }
 }
 
-TEST_F(FramesCommandTest, AMissingFileIsASpanishErrorAndExitOne) {
-  const auto result = testing::runCommand(VORQ_CLI_PATH, {"frames", (_folder / "absent.bin").string()});
-  EXPECT_EQ(result.exitCode, 1);
-  EXPECT_TRUE(result.out.empty());
-  EXPECT_NE(result.err.find("No se pudo leer el archivo"), std::string::npos) << result.err;
+TEST_F(FramesCommandTest, PathsThatCannotBeReadAreASpanishErrorAndExitOne) {
+  const struct {
+    std::filesystem::path path;
+    std::string error;
+  } cases[] = {
+      {_folder / "absent.bin",
+       "No se pudo leer el archivo " + (_folder / "absent.bin").string() + ": el archivo no existe\n"},
+      {_folder, "No se pudo leer el archivo " + _folder.string() + ": es una carpeta\n"},
+  };
+  for (const auto& c : cases) {
+    const auto result = testing::runCommand(VORQ_CLI_PATH, {"frames", c.path.string()});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.out.empty());
+    EXPECT_EQ(result.err, c.error);
+  }
 }
 
-TEST_F(FramesCommandTest, RejectsABadChunkSize) {
-  const auto result = testing::runCommand(VORQ_CLI_PATH, {"frames", "--chunk", "0", _dump.string()});
-  EXPECT_EQ(result.exitCode, 2);
+TEST_F(FramesCommandTest, ChunkSizesOutsideOneByteToSixteenMebibytesAreRejected) {
+  for (const char* chunk : {"0", "-5", "16777217", "99999999999999", "99999999999999999999999"}) {
+    const auto result = testing::runCommand(VORQ_CLI_PATH, {"frames", "--chunk", chunk, _dump.string()});
+    EXPECT_EQ(result.exitCode, 2) << chunk;
+    EXPECT_TRUE(result.out.empty()) << chunk;
+    EXPECT_NE(result.err.find("--chunk debe ser un número entero"), std::string::npos) << result.err;
+  }
+  const auto largest = testing::runCommand(VORQ_CLI_PATH, {"frames", "--chunk", "16777216", _dump.string()});
+  EXPECT_EQ(largest.exitCode, 0) << largest.err;
+  EXPECT_EQ(largest.out, expectedOutput());
 }
 
 }  // namespace

@@ -170,6 +170,9 @@ TEST_F(PlotCommandTest, ReportsWhatIsWrongAndWritesNothing) {
       {{flight, "-o", out.string(), "--hover", "1,nan"}, 2, "--hover debe ser X,Y"},
       {{flight, "-o", out.string(), "--hide", "target,wings"}, 2, "--hide admite target, measured y optical"},
       {{flight, "-o", out.string(), "--zoom", "2"}, 2, "argumento no reconocido: --zoom"},
+      {{flight, "-o", out.string(), "--width", "16384", "--height", "16384"},
+       2,
+       "la imagen no puede pasar de 33554432 píxeles"},
       {{(_folder / "no-existe.vorq").string(), "-o", out.string()},
        2,
        "No se pudo abrir el archivo Vorq: no se pudo leer " + (_folder / "no-existe.vorq").string() +
