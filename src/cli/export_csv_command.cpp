@@ -1,10 +1,10 @@
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 
 #include "cli/argument_reader.h"
 #include "cli/commands.h"
 #include "cli/csv_writer.h"
+#include "cli/replaced_file.h"
 #include "cli/vorq_file_loading.h"
 
 namespace vorq::cli {
@@ -21,14 +21,11 @@ std::filesystem::path numberedPath(const std::filesystem::path& output, std::siz
   return path;
 }
 
+// A file that already exists is replaced only by a complete new one.
 bool writeFile(const std::filesystem::path& path, const VorqTelemetrySession& session) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) {
-    writeSessionCsv(out, session);
-    out.close();
-  }
-  if (!out) {
-    std::cerr << "No se pudo escribir el archivo " << path.string() << "\n";
+  ReplacedFile file(path);
+  if (!writeSessionCsv(file.stream(), session) || !file.commit()) {
+    std::cerr << file.error() << "\n";
     return false;
   }
   std::cerr << "Sesión " << session.id << ": " << session.samples.size() << " muestras en " << path.string() << "\n";

@@ -1,7 +1,7 @@
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
 #include <charconv>
 #include <cmath>
 #include <iostream>
@@ -14,6 +14,7 @@
 #include "chart/session_rpm_series.h"
 #include "cli/argument_reader.h"
 #include "cli/commands.h"
+#include "cli/replaced_file.h"
 #include "cli/vorq_file_loading.h"
 #include "ui/theme.h"
 
@@ -140,10 +141,15 @@ int plot(const PlotRequest& request) {
     return failure("No hay memoria para una imagen de " + std::to_string(request.size.width()) + " × " +
                    std::to_string(request.size.height()));
   }
+  QByteArray png;
+  QBuffer encoded(&png);
+  if (!encoded.open(QIODevice::WriteOnly) || !image.save(&encoded, "PNG")) {
+    return failure("No se pudo codificar la imagen PNG");
+  }
   // Written aside and renamed into place, so a failed write never leaves half a picture.
-  QSaveFile output(QString::fromLocal8Bit(request.output));
-  if (!output.open(QIODevice::WriteOnly) || !image.save(&output, "PNG") || !output.commit()) {
-    return failure("No se pudo escribir el archivo " + request.output + ": " + output.errorString().toStdString());
+  ReplacedFile output(request.output);
+  if (!output.stream().write(png.constData(), png.size()) || !output.commit()) {
+    return failure(output.error());
   }
   return 0;
 }

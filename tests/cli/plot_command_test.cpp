@@ -184,7 +184,7 @@ TEST_F(PlotCommandTest, ReportsWhatIsWrongAndWritesNothing) {
       {{noMeasured.string(), "-o", out.string()}, 2, "no tiene los canales motor.target_rpm y motor.measured_rpm"},
       {{flight, "-o", (_folder / "no-existe" / "x.png").string()},
        2,
-       "No se pudo escribir el archivo " + (_folder / "no-existe" / "x.png").string()},
+       "No se pudo escribir el archivo " + (_folder / "no-existe" / "x.png").string() + " ("},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

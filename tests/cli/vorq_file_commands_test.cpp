@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "container/json_parser.h"
 #include "container/vorq_telemetry_exporter.h"
 #include "support/scratch_folder.h"
+#include "support/small_disk.h"
 #include "support/vorq_file_builder.h"
 #include "support/vorq_samples.h"
 
@@ -211,6 +214,55 @@ TEST_F(VorqFileCommandsTest, ExportCsvOfSeveralSessionsNeedsFilesOrAChoice) {
   EXPECT_THAT(_folder.read("vuelo-1.csv"), StartsWith("elapsed_us,sequence,motor.target_rpm,"));
   EXPECT_EQ(_folder.read("vuelo-2.csv"), "elapsed_us,sequence,note\r\n0,,x\r\n");
   EXPECT_FALSE(fs::exists(_folder.path() / "vuelo.csv"));
+}
+
+TEST_F(VorqFileCommandsTest, ExportCsvReplacesAFileOnlyWithACompleteNewOne) {
+  // Far larger as CSV than the little disks below can hold.
+  _folder.write("vuelo.vorq", flight(testing::realisticSamples(3'000)));
+  const std::string vorqFile = (_folder.path() / "vuelo.vorq").string();
+  const std::string oldCsv = "elapsed_us,sequence\r\n0,1\r\n";
+
+  struct Case {
+    std::string name;
+    std::function<bool(testing::SmallDisk&)> spoil;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"disco lleno", [](testing::SmallDisk&) { return true; }, "(No space left on device)"},
+      // Qt refuses before it tries, in its own words.
+      {"carpeta de solo lectura", [](testing::SmallDisk& disk) { return disk.makeReadOnly(); }, "is not writable)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::SmallDisk disk(64 * 1024);
+    if (!disk.available()) {
+      GTEST_SKIP() << "montar un disco pequeño requiere ser root";
+    }
+    std::ofstream(disk.path() / "vuelo.csv", std::ios::binary) << oldCsv;
+    ASSERT_TRUE(c.spoil(disk));
+
+    const std::string target = (disk.path() / "vuelo.csv").string();
+    const testing::CommandResult run = vorq({"export-csv", vorqFile, "-o", target});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_THAT(run.err, StartsWith("No se pudo escribir el archivo " + target + " "));
+    EXPECT_THAT(run.err, HasSubstr(c.reason));
+    EXPECT_EQ(testing::readWholeFile(target), oldCsv);
+    EXPECT_EQ(std::distance(fs::directory_iterator(disk.path()), fs::directory_iterator()), 1)
+        << "a temporary file was left behind";
+  }
+}
+
+TEST_F(VorqFileCommandsTest, ExportCsvLeavesTheOldFileWhenTheFileSizeLimitStopsIt) {
+  // The same failure without root: past the limit every write fails with EFBIG, the signal that
+  // would otherwise announce it being ignored (as the shell passes that on).
+  _folder.write("vuelo.vorq", flight(testing::realisticSamples(3'000)));
+  _folder.writeText("vuelo.csv", "viejo\n");
+  const testing::CommandResult run =
+      _folder.run("trap '' XFSZ; ulimit -f 64; '" VORQ_CLI_PATH "' export-csv vuelo.vorq -o vuelo.csv");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err, "No se pudo escribir el archivo vuelo.csv (File too large)\n");
+  EXPECT_EQ(_folder.read("vuelo.csv"), "viejo\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(_folder.path()), fs::directory_iterator()), 2);
 }
 
 }  // namespace
