@@ -5,6 +5,7 @@
 #include "cli/commands.h"
 #include "cli/csv_writer.h"
 #include "cli/replaced_file.h"
+#include "cli/standard_streams.h"
 #include "cli/vorq_file_loading.h"
 
 namespace vorq::cli {
@@ -64,9 +65,11 @@ int runExportCsv(const Arguments& arguments) {
                 << " sesiones; elige una con --session o escribe en archivos con -o\n";
       return kExitOtherFailure;
     }
-    writeSessionCsv(std::cout, *sessions.front());
-    std::cout.flush();
-    return std::cout ? 0 : kExitOtherFailure;
+    // Stops at the first lost write: nobody is reading the rest.
+    if (!writeSessionCsv(std::cout, *sessions.front())) {
+      return standardOutputFailed();
+    }
+    return flushStandardOutput() ? 0 : kExitOutputFailure;
   }
 
   for (std::size_t i = 0; i < sessions.size(); ++i) {

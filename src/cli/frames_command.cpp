@@ -8,6 +8,7 @@
 #include "cli/argument_reader.h"
 #include "cli/commands.h"
 #include "cli/packet_json.h"
+#include "cli/standard_streams.h"
 #include "telemetry/telemetry_frame_parser.h"
 
 namespace vorq::cli {
@@ -84,10 +85,12 @@ int runFrames(const Arguments& arguments) {
       out += packetJson(packet);
       out.push_back('\n');
     }
-    std::cout << out;
+    // Nobody reads the rest: stop at once rather than decode the remaining input for nothing.
+    if (!(std::cout << out)) {
+      return standardOutputFailed();
+    }
   }
-  std::cout.flush();
-  return std::cout ? 0 : 1;
+  return flushStandardOutput() ? 0 : kExitOutputFailure;
 }
 
 }  // namespace vorq::cli

@@ -6,6 +6,7 @@
 
 #include "cli/argument_reader.h"
 #include "cli/commands.h"
+#include "cli/standard_streams.h"
 #include "cli/vorq_file_loading.h"
 #include "cli/vorq_value_text.h"
 #include "container/iso8601.h"
@@ -162,8 +163,7 @@ int runInfo(const Arguments& arguments) {
   } else {
     printText(std::cout, *file);
   }
-  std::cout.flush();
-  return std::cout ? 0 : kExitOtherFailure;
+  return flushStandardOutput() ? 0 : kExitOutputFailure;
 }
 
 }  // namespace vorq::cli

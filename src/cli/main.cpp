@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "cli/commands.h"
+#include "cli/standard_streams.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ void printUsage(std::ostream& out) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  vorq::cli::prepareStandardStreams();
   if (argc < 2) {
     printUsage(std::cerr);
     return 2;
@@ -39,7 +41,7 @@ int main(int argc, char* argv[]) {
   const std::string_view name = argv[1];
   if (name == "--help" || name == "-h" || name == "help") {
     printUsage(std::cout);
-    return 0;
+    return vorq::cli::flushStandardOutput() ? 0 : vorq::cli::kExitOutputFailure;
   }
   for (const Command& command : kCommands) {
     if (command.name == name) {

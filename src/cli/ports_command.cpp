@@ -2,6 +2,7 @@
 
 #include "cli/argument_reader.h"
 #include "cli/commands.h"
+#include "cli/standard_streams.h"
 #include "sources/serial_telemetry_source.h"
 
 namespace vorq::cli {
@@ -15,8 +16,7 @@ int runPorts(const Arguments& arguments) {
   for (const QString& name : SerialTelemetrySource::availablePorts()) {
     std::cout << name.toStdString() << "\n";
   }
-  std::cout.flush();
-  return std::cout ? 0 : 1;
+  return flushStandardOutput() ? 0 : kExitOutputFailure;
 }
 
 }  // namespace vorq::cli

@@ -2,6 +2,7 @@
 
 #include "cli/argument_reader.h"
 #include "cli/commands.h"
+#include "cli/standard_streams.h"
 #include "cli/vorq_file_loading.h"
 
 namespace vorq::cli {
@@ -22,7 +23,7 @@ int runValidate(const Arguments& arguments) {
   const std::size_t sessions = file->sessions.size();
   std::cout << file->fileName << ": archivo Vorq válido, " << sessions << (sessions == 1 ? " sesión, " : " sesiones, ")
             << samples << (samples == 1 ? " muestra" : " muestras") << "\n";
-  return 0;
+  return flushStandardOutput() ? 0 : kExitOutputFailure;
 }
 
 }  // namespace vorq::cli

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -108,6 +109,34 @@ TEST_F(FramesCommandTest, ChunkSizesOutsideOneByteToSixteenMebibytesAreRejected)
   const auto largest = testing::runCommand(VORQ_CLI_PATH, {"frames", "--chunk", "16777216", _dump.string()});
   EXPECT_EQ(largest.exitCode, 0) << largest.err;
   EXPECT_EQ(largest.out, expectedOutput());
+}
+
+TEST_F(FramesCommandTest, StopsWithAnErrorWhenStandardOutputFails) {
+  std::string dump;
+  for (int i = 0; i < 20'000; ++i) {
+    dump += linkDump();
+  }
+  std::ofstream(_folder / "large.bin", std::ios::binary) << dump;
+  const std::filesystem::path errors = _folder / "err";
+  const struct {
+    std::string redirection;
+    std::string pipe;
+    std::string reason;
+  } cases[] = {
+      {"> /dev/full", "", "No space left on device"},
+      {">&-", "", "Bad file descriptor"},
+      {"", "| head -c 1 > /dev/null", "Broken pipe"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    // What vorq says and its exit code, even at the head of a pipe.
+    const std::string line = "{ '" VORQ_CLI_PATH "' frames '" + (_folder / "large.bin").string() + "' 2> '" +
+                             errors.string() + "' " + c.redirection + "; echo $? >> '" + errors.string() + "'; } " +
+                             c.pipe;
+    ASSERT_EQ(std::system(line.c_str()), 0);
+    EXPECT_EQ(testing::readWholeFile(errors),
+              "vorq: no se pudo escribir en la salida estándar (" + c.reason + ")\n2\n");
+  }
 }
 
 }  // namespace

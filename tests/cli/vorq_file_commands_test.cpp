@@ -265,5 +265,31 @@ TEST_F(VorqFileCommandsTest, ExportCsvLeavesTheOldFileWhenTheFileSizeLimitStopsI
   EXPECT_EQ(std::distance(fs::directory_iterator(_folder.path()), fs::directory_iterator()), 2);
 }
 
+TEST_F(VorqFileCommandsTest, AFailingStandardOutputIsReportedAndEndsTheCommand) {
+  _folder.write("vuelo.vorq", flight(testing::realisticSamples(3'000)));
+  const std::string vorqCommand = "'" VORQ_CLI_PATH "' ";
+  struct Case {
+    std::string commandLine;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {vorqCommand + "info vuelo.vorq > /dev/full", "(No space left on device)"},
+      {vorqCommand + "export-csv vuelo.vorq > /dev/full", "(No space left on device)"},
+      {vorqCommand + "validate vuelo.vorq >&-", "(Bad file descriptor)"},
+      {vorqCommand + "export-csv vuelo.vorq >&-", "(Bad file descriptor)"},
+      // The reader has gone after the first bytes; the exit code is the one of vorq.
+      {"{ " + vorqCommand + "export-csv vuelo.vorq; echo $? >&2; } | head -c 1 > /dev/null", "(Broken pipe)\n2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.commandLine);
+    const testing::CommandResult run = _folder.run(c.commandLine);
+    if (!c.commandLine.starts_with("{")) {
+      EXPECT_EQ(run.exitCode, 2);
+    }
+    EXPECT_THAT(run.err, StartsWith("vorq: no se pudo escribir en la salida estándar "));
+    EXPECT_THAT(run.err, HasSubstr(c.reason));
+  }
+}
+
 }  // namespace
 }  // namespace vorq
