@@ -6,6 +6,7 @@
 #include "cli/csv_writer.h"
 #include "cli/replaced_file.h"
 #include "cli/standard_streams.h"
+#include "cli/terminal_text.h"
 #include "cli/vorq_file_loading.h"
 
 namespace vorq::cli {
@@ -26,10 +27,11 @@ std::filesystem::path numberedPath(const std::filesystem::path& output, std::siz
 bool writeFile(const std::filesystem::path& path, const VorqTelemetrySession& session) {
   ReplacedFile file(path);
   if (!writeSessionCsv(file.stream(), session) || !file.commit()) {
-    std::cerr << file.error() << "\n";
+    std::cerr << terminalText(file.error()) << "\n";
     return false;
   }
-  std::cerr << "Sesión " << session.id << ": " << session.samples.size() << " muestras en " << path.string() << "\n";
+  std::cerr << "Sesión " << terminalText(session.id) << ": " << session.samples.size() << " muestras en "
+            << terminalText(path.string()) << "\n";
   return true;
 }
 
@@ -54,7 +56,7 @@ int runExportCsv(const Arguments& arguments) {
     }
   }
   if (sessions.empty()) {
-    std::cerr << "vorq export-csv: el archivo no contiene la sesión " << *sessionId << "\n";
+    std::cerr << "vorq export-csv: el archivo no contiene la sesión " << terminalText(*sessionId) << "\n";
     return kExitOtherFailure;
   }
 

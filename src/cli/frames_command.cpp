@@ -9,6 +9,7 @@
 #include "cli/commands.h"
 #include "cli/packet_json.h"
 #include "cli/standard_streams.h"
+#include "cli/terminal_text.h"
 #include "telemetry/telemetry_frame_parser.h"
 
 namespace vorq::cli {
@@ -28,7 +29,7 @@ int readFailure(const std::string& source, int error) {
     case EISDIR: reason = "es una carpeta"; break;
     default: reason = error == 0 ? "error de lectura" : std::string("error del sistema (") + std::strerror(error) + ")";
   }
-  std::cerr << "No se pudo leer " << source << ": " << reason << "\n";
+  std::cerr << terminalText("No se pudo leer " + source + ": " + reason) << "\n";
   return 1;
 }
 
@@ -82,7 +83,7 @@ int runFrames(const Arguments& arguments) {
     parser.add({reinterpret_cast<const std::uint8_t*>(buffer.data()), count}, packets);
     out.clear();
     for (const TelemetryPacket& packet : packets) {
-      out += packetJson(packet);
+      out += terminalJson(packetJson(packet));  // names a device chose
       out.push_back('\n');
     }
     // Nobody reads the rest: stop at once rather than decode the remaining input for nothing.

@@ -7,6 +7,7 @@
 #include "cli/argument_reader.h"
 #include "cli/commands.h"
 #include "cli/standard_streams.h"
+#include "cli/terminal_text.h"
 #include "cli/vorq_file_loading.h"
 #include "cli/vorq_value_text.h"
 #include "container/iso8601.h"
@@ -104,15 +105,16 @@ JsonValue fileJson(const VorqTelemetryFile& file) {
   return document;
 }
 
+// Every text from the file goes through terminalText: it is printed on a terminal.
 void printText(std::ostream& out, const VorqTelemetryFile& file) {
-  out << "Archivo: " << file.fileName << "\n"
-      << "Formato: " << file.formatVersion << "\n"
+  out << "Archivo: " << terminalText(file.fileName) << "\n"
+      << "Formato: " << terminalText(file.formatVersion) << "\n"
       << "Creado: " << localDateTime(file.createdAtUtc) << "\n"
-      << "Creado por: " << file.createdByVersion << "\n"
+      << "Creado por: " << terminalText(file.createdByVersion) << "\n"
       << "Sesiones: " << file.sessions.size() << "\n";
   for (std::size_t index = 0; index < file.sessions.size(); ++index) {
     const VorqTelemetrySession& session = file.sessions[index];
-    out << "\nSesión " << index + 1 << ": " << session.id << "\n"
+    out << "\nSesión " << index + 1 << ": " << terminalText(session.id) << "\n"
         << "  Inicio: " << localDateTime(session.startedAtUtc) << "\n"
         << "  Duración: " << durationText(session.duration) << " (" << session.duration.count() << " µs)\n"
         << "  Muestras: " << session.samples.size() << "\n";
@@ -121,7 +123,7 @@ void printText(std::ostream& out, const VorqTelemetryFile& file) {
     } else {
       out << "  Configuración:\n";
       for (const JsonMember& member : session.configuration) {
-        out << "    " << member.key << " = " << textForm(member.value) << "\n";
+        out << "    " << terminalText(member.key) << " = " << terminalText(textForm(member.value)) << "\n";
       }
     }
     out << "  Canales (id · etiqueta · tipo · unidad · audiencia: último valor):\n";
@@ -129,16 +131,17 @@ void printText(std::ostream& out, const VorqTelemetryFile& file) {
     for (std::size_t i = 0; i < session.channels.size(); ++i) {
       const VorqTelemetryChannel& channel = session.channels[i];
       const VorqValue value = last.values[i];
-      out << "    " << channel.id << " · " << channel.label << " · " << channel.valueType << " · " << channel.unit
-          << " · " << channel.audience << ": " << (value.isAbsent() ? "—" : valueText(value));
+      out << "    " << terminalText(channel.id) << " · " << terminalText(channel.label) << " · "
+          << terminalText(channel.valueType) << " · " << terminalText(channel.unit) << " · "
+          << terminalText(channel.audience) << ": " << (value.isAbsent() ? "—" : terminalText(valueText(value)));
       if (const auto name = channel.enumValues.find(valueText(value)); name != channel.enumValues.end()) {
-        out << " (" << name->second << ")";
+        out << " (" << terminalText(name->second) << ")";
       }
       out << "\n";
       if (!channel.enumValues.empty()) {
         out << "      valores:";
         for (const auto& [key, name] : enumNamesInOrder(channel)) {
-          out << " " << key << "=" << name;
+          out << " " << terminalText(key) << "=" << terminalText(name);
         }
         out << "\n";
       }
@@ -159,7 +162,7 @@ int runInfo(const Arguments& arguments) {
     return exitCode;
   }
   if (json) {
-    std::cout << jsonDocument(fileJson(*file));
+    std::cout << terminalJson(jsonDocument(fileJson(*file)));
   } else {
     printText(std::cout, *file);
   }

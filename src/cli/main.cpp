@@ -3,6 +3,7 @@
 
 #include "cli/commands.h"
 #include "cli/standard_streams.h"
+#include "cli/terminal_text.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ int main(int argc, char* argv[]) {
       return command.run(vorq::cli::Arguments(argv + 2, argv + argc));
     }
   }
-  std::cerr << "Orden desconocida: " << name << "\n";
+  std::cerr << "Orden desconocida: " << vorq::cli::terminalText(name) << "\n";
   printUsage(std::cerr);
   return 2;
 }

@@ -15,6 +15,7 @@
 #include "cli/argument_reader.h"
 #include "cli/commands.h"
 #include "cli/replaced_file.h"
+#include "cli/terminal_text.h"
 #include "cli/vorq_file_loading.h"
 #include "ui/theme.h"
 
@@ -84,12 +85,12 @@ std::optional<RpmCurveVisibility> parseHiddenCurves(std::string_view text) {
 }
 
 int usageError(const std::string& message) {
-  std::cerr << "vorq plot: " << message << "\nUso: " << kUsage << "\n";
+  std::cerr << "vorq plot: " << terminalText(message) << "\nUso: " << kUsage << "\n";
   return kExitOtherFailure;
 }
 
 int failure(const std::string& message) {
-  std::cerr << "vorq plot: " << message << "\n";
+  std::cerr << "vorq plot: " << terminalText(message) << "\n";
   return kExitOtherFailure;
 }
 

@@ -3,6 +3,7 @@
 #include "cli/argument_reader.h"
 #include "cli/commands.h"
 #include "cli/standard_streams.h"
+#include "cli/terminal_text.h"
 #include "sources/serial_telemetry_source.h"
 
 namespace vorq::cli {
@@ -14,7 +15,7 @@ int runPorts(const Arguments& arguments) {
     return 2;
   }
   for (const QString& name : SerialTelemetrySource::availablePorts()) {
-    std::cout << name.toStdString() << "\n";
+    std::cout << terminalText(name.toStdString()) << "\n";
   }
   return flushStandardOutput() ? 0 : kExitOutputFailure;
 }

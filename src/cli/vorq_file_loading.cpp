@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "cli/terminal_text.h"
 #include "container/vorq_file_opening.h"
 
 namespace vorq::cli {
@@ -12,7 +13,7 @@ std::optional<VorqTelemetryFile> loadVorqFile(const std::string& path, int& exit
     return std::move(*file);
   }
   const auto& failure = std::get<VorqFileOpenFailure>(opening);
-  std::cerr << failure.notice() << "\n";
+  std::cerr << terminalText(failure.notice()) << "\n";
   exitCode = failure.kind == VorqFileOpenFailure::Kind::invalidFile ? kExitInvalidFile : kExitOtherFailure;
   return std::nullopt;
 }

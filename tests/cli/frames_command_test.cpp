@@ -99,6 +99,18 @@ TEST_F(FramesCommandTest, PathsThatCannotBeReadAreASpanishErrorAndExitOne) {
   }
 }
 
+TEST_F(FramesCommandTest, ControlCharactersInADevicesNameAreEscaped) {
+  // The name's bytes are Latin-1, so 0x9B is the C1 control CSI, which JSON would allow raw.
+  std::vector<std::uint8_t> bytes;
+  testing::append(bytes, testing::identityFrame(0x123456, 4,
+                                                "A\x9B"
+                                                "2J\x7F\x1B]0;x\x07",
+                                                {1, 12, 0}));
+  const auto result = testing::runCommand(VORQ_CLI_PATH, {"frames"}, std::string(bytes.begin(), bytes.end()));
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.out.find(R"("advertisedName":"A\u009b2J\u007f\u001b]0;x\u0007")"), std::string::npos) << result.out;
+}
+
 TEST_F(FramesCommandTest, ChunkSizesOutsideOneByteToSixteenMebibytesAreRejected) {
   for (const char* chunk : {"0", "-5", "16777217", "99999999999999", "99999999999999999999999"}) {
     const auto result = testing::runCommand(VORQ_CLI_PATH, {"frames", "--chunk", chunk, _dump.string()});

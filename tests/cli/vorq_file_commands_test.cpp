@@ -216,6 +216,32 @@ TEST_F(VorqFileCommandsTest, ExportCsvOfSeveralSessionsNeedsFilesOrAChoice) {
   EXPECT_FALSE(fs::exists(_folder.path() / "vuelo.csv"));
 }
 
+TEST_F(VorqFileCommandsTest, TextsFromTheFileReachTheTerminalWithTheirControlCharactersEscaped) {
+  testing::VorqFileBuilder crafted = testing::VorqFileBuilder::from(flight(testing::realisticSamples(3)));
+  crafted.replace("sessions/session-0001/channels.json", "\"RPM objetivo\"", R"("RPM\u001b]0;titulo\u0007\u009b2J")");
+  crafted.replace("sessions/session-0001/metadata.json", "\"normal\"", R"("\u001b]52;c;aGk=\u0007")");
+  _folder.write("a\x1b[31mb.vorq", crafted.build());
+  crafted.replace("manifest.json", "\"sessions/session-0001/\"", R"("sessions/x\u001b[2J\u007f")");
+  _folder.write("ruta.vorq", crafted.build());
+
+  const testing::CommandResult info = vorq({"info", "a\x1b[31mb.vorq"});
+  ASSERT_EQ(info.exitCode, 0) << info.err;
+  EXPECT_THAT(info.out, StartsWith(R"(Archivo: a\x1b[31mb.vorq)"));
+  EXPECT_THAT(info.out, HasSubstr(R"(    motor.target_rpm · RPM\x1b]0;titulo\x07\u009b2J · int64)"));
+  EXPECT_THAT(info.out, HasSubstr(R"(    motor.ramp_profile = \x1b]52;c;aGk=\x07)"));
+  EXPECT_EQ(vorq({"validate", "a\x1b[31mb.vorq"}).out, R"(a\x1b[31mb.vorq: archivo Vorq válido, 1 sesión, 3 muestras)"
+                                                       "\n");
+
+  const testing::CommandResult invalid = vorq({"validate", "ruta.vorq"});
+  EXPECT_EQ(invalid.exitCode, 1);
+  EXPECT_EQ(invalid.err, R"(Archivo Vorq no válido: Ruta de sesión no válida: sessions/x\x1b[2J\x7f)"
+                         "\n");
+  // Texts the terminal can show are left as they are, and JSON output keeps its own escapes.
+  EXPECT_THAT(vorq({"info", "a\x1b[31mb.vorq"}).out, HasSubstr("Configuración:"));
+  // JSON escapes C0 by its own rules; C1 and DEL, which it allows raw, are escaped too.
+  EXPECT_THAT(vorq({"info", "--json", "a\x1b[31mb.vorq"}).out, HasSubstr(R"("RPM\u001b]0;titulo\u0007\u009b2J")"));
+}
+
 TEST_F(VorqFileCommandsTest, ExportCsvReplacesAFileOnlyWithACompleteNewOne) {
   // Far larger as CSV than the little disks below can hold.
   _folder.write("vuelo.vorq", flight(testing::realisticSamples(3'000)));
