@@ -1,4 +1,6 @@
+#include <exception>
 #include <iostream>
+#include <new>
 #include <string_view>
 
 #include "cli/commands.h"
@@ -31,6 +33,20 @@ void printUsage(std::ostream& out) {
   }
 }
 
+// Runs the command; whatever escapes it still ends with a Spanish sentence and exit code 2,
+// never with the runtime's abort.
+int runGuarded(const Command& command, char** first, char** last) {
+  try {
+    return command.run(vorq::cli::Arguments(first, last));
+  } catch (const std::bad_alloc&) {
+    std::cerr << "vorq " << command.name << ": no hay memoria suficiente para terminar la orden" << std::endl;
+  } catch (const std::exception& error) {
+    std::cerr << "vorq " << command.name << ": error inesperado (" << vorq::cli::terminalText(error.what()) << ")"
+              << std::endl;
+  }
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -46,7 +62,7 @@ int main(int argc, char* argv[]) {
   }
   for (const Command& command : kCommands) {
     if (command.name == name) {
-      return command.run(vorq::cli::Arguments(argv + 2, argv + argc));
+      return runGuarded(command, argv + 2, argv + argc);
     }
   }
   std::cerr << "Orden desconocida: " << vorq::cli::terminalText(name) << "\n";

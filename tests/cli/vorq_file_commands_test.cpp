@@ -317,5 +317,48 @@ TEST_F(VorqFileCommandsTest, AFailingStandardOutputIsReportedAndEndsTheCommand) 
   }
 }
 
+// Allocation failures, brought about with an address-space limit (ulimit -v, in KiB) just above
+// what the command needs for a small input.
+class OutOfMemoryTest : public VorqFileCommandsTest {
+ protected:
+  [[nodiscard]] testing::CommandResult runWithin(long kibibytes, const std::string& arguments) const {
+    return _folder.run("ulimit -v " + std::to_string(kibibytes) + "; '" VORQ_CLI_PATH "' " + arguments);
+  }
+
+  // The least limit in which the command succeeds, to 1 MiB, found by halving.
+  [[nodiscard]] long leastLimit(const std::string& arguments) const {
+    long fits = 4L << 20;
+    long fails = 16L << 10;
+    EXPECT_EQ(runWithin(fits, arguments).exitCode, 0) << arguments;
+    while (fits - fails > 1024) {
+      const long middle = (fits + fails) / 2;
+      (runWithin(middle, arguments).exitCode == 0 ? fits : fails) = middle;
+    }
+    return fits;
+  }
+};
+
+TEST_F(OutOfMemoryTest, AFileTooLargeForTheMemoryLeftIsReportedInSpanish) {
+  _folder.write("vuelo.vorq", flight(testing::realisticSamples(3)));
+  // A valid file but for one entry that expands to 96 MiB of zeros.
+  testing::VorqFileBuilder large = testing::VorqFileBuilder::from(flight(testing::realisticSamples(3)));
+  large.insert("relleno.bin", std::string(std::size_t{96} << 20, '\0'));
+  _folder.write("grande.vorq", large.build());
+
+  const long limit = leastLimit("validate vuelo.vorq") + (32L << 10);
+  EXPECT_EQ(runWithin(limit, "validate vuelo.vorq").exitCode, 0);
+  const testing::CommandResult run = runWithin(limit, "validate grande.vorq");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err, "No se pudo abrir el archivo Vorq: no hay memoria suficiente para leer grande.vorq\n");
+}
+
+TEST_F(OutOfMemoryTest, AnyCommandThatRunsOutOfMemoryEndsWithASpanishMessage) {
+  // The largest chunk is 16 MiB: with only 4 MiB to spare its buffer cannot be had.
+  const long limit = leastLimit("frames --chunk 1 < /dev/null") + (4L << 10);
+  const testing::CommandResult run = runWithin(limit, "frames --chunk 16777216 < /dev/null");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err, "vorq frames: no hay memoria suficiente para terminar la orden\n");
+}
+
 }  // namespace
 }  // namespace vorq
