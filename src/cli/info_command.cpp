@@ -28,9 +28,11 @@ std::string localDateTime(const std::optional<UtcTime>& time) {
 #else
   localtime_r(&seconds, &local);
 #endif
-  std::array<char, 32> text{};
-  const std::size_t length = std::strftime(text.data(), text.size(), "%d/%m/%Y %H:%M:%S", &local);
-  return {text.data(), length};
+  // The year with at least four digits, year 0 included (strftime would print "0").
+  std::array<char, 64> text{};
+  const int length = std::snprintf(text.data(), text.size(), "%02d/%02d/%04d %02d:%02d:%02d", local.tm_mday,
+                                   local.tm_mon + 1, local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
+  return {text.data(), static_cast<std::size_t>(length)};
 }
 
 // Minutes, two-digit seconds and tenths: 30:00.0.

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "cli/commands.h"
+#include "cli/qt_messages.h"
 #include "cli/standard_streams.h"
 #include "cli/terminal_text.h"
 
@@ -51,6 +52,7 @@ int runGuarded(const Command& command, char** first, char** last) {
 
 int main(int argc, char* argv[]) {
   vorq::cli::prepareStandardStreams();
+  vorq::cli::silenceQtDiagnostics();
   if (argc < 2) {
     printUsage(std::cerr);
     return 2;

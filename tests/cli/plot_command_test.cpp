@@ -3,9 +3,11 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 #include "chart/rpm_chart_painter.h"
 #include "chart/session_rpm_series.h"
@@ -113,9 +115,18 @@ std::unique_ptr<QGuiApplication> PlotCommandTest::_application;
 
 TEST_F(PlotCommandTest, DrawsTheFirstSessionAsTheFlightViewerDoes) {
   const auto out = _folder / "vuelo.png";
+  // Without a session's runtime folder Qt would complain about it on every run.
+  const std::optional<std::string> runtimeFolder = std::getenv("XDG_RUNTIME_DIR") != nullptr
+                                                       ? std::optional<std::string>(std::getenv("XDG_RUNTIME_DIR"))
+                                                       : std::nullopt;
+  unsetenv("XDG_RUNTIME_DIR");
   const testing::CommandResult result = plot({_flight.string(), "-o", out.string()});
+  if (runtimeFolder) {
+    setenv("XDG_RUNTIME_DIR", runtimeFolder->c_str(), 1);
+  }
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "");
 
   const QImage image = picture(out);
   ASSERT_EQ(image.size(), QSize(1200, 400));

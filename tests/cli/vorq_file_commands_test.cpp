@@ -242,6 +242,18 @@ TEST_F(VorqFileCommandsTest, TextsFromTheFileReachTheTerminalWithTheirControlCha
   EXPECT_THAT(vorq({"info", "--json", "a\x1b[31mb.vorq"}).out, HasSubstr(R"("RPM\u001b]0;titulo\u0007\u009b2J")"));
 }
 
+TEST_F(VorqFileCommandsTest, InfoPrintsYearsWithFourDigits) {
+  testing::VorqFileBuilder file = testing::VorqFileBuilder::from(flight(testing::realisticSamples(3)));
+  const std::string& manifest = file.text("manifest.json");
+  const std::size_t date = manifest.find('"', manifest.find(':', manifest.find("\"createdAtUtc\""))) + 1;
+  file.text("manifest.json").replace(date, manifest.find('"', date) - date, "0000-01-01T00:00:00Z");
+  _folder.write("antiguo.vorq", file.build());
+
+  const testing::CommandResult run = _folder.run("TZ=UTC '" VORQ_CLI_PATH "' info antiguo.vorq");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(run.out, HasSubstr("Creado: 01/01/0000 00:00:00\n"));
+}
+
 TEST_F(VorqFileCommandsTest, ExportCsvReplacesAFileOnlyWithACompleteNewOne) {
   // Far larger as CSV than the little disks below can hold.
   _folder.write("vuelo.vorq", flight(testing::realisticSamples(3'000)));
