@@ -28,7 +28,7 @@ constexpr std::string_view kUsage =
 constexpr int kDefaultWidth = 1200;
 constexpr int kDefaultHeight = 400;
 // Beyond these a picture of a flight is no longer something to post, only a memory hog: the
-// largest image, drawn and converted, takes about 256 MiB.
+// largest image is 128 MiB of pixels, under 300 MiB at the peak with its PNG.
 constexpr long long kLargestSide = 16'384;
 constexpr long long kLargestArea = 32LL * 1024 * 1024;
 // The window's background, so the picture looks as it does on screen.
@@ -109,7 +109,10 @@ QImage drawChart(const VorqTelemetrySession& session, const PlotRequest& request
   QPainter canvas(&image);
   painter.paint(canvas, QSizeF(request.size), request.pointer);
   canvas.end();
-  return image.convertToFormat(QImage::Format_RGB32);
+  // Opaque everywhere (an opaque background painted over), so the premultiplied pixels already
+  // are RGB32 ones: relabelled in place, without a second image's worth of memory.
+  image.reinterpretAsFormat(QImage::Format_RGB32);
+  return image;
 }
 
 int plot(const PlotRequest& request) {
