@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <string>
 
+#include "cli/terminal_text.h"
+
 namespace vorq::cli {
 
 namespace {
@@ -30,7 +32,7 @@ HeadlessRecording::HeadlessRecording(TelemetryDashboard& dashboard, HeadlessHost
   _host.onNotice = [this](const DashboardNotice& notice) { _onNotice(notice); };
   _host.onQuestion = [this](const QString& text) {
     _endProgressLine();
-    _errors << text.toStdString() << std::endl;
+    _errors << terminalText(text.toStdString()) << std::endl;
   };
 }
 
@@ -79,7 +81,7 @@ void HeadlessRecording::_onNotice(const DashboardNotice& notice) {
     return;
   }
   _endProgressLine();
-  _errors << notice.text.toStdString() << std::endl;
+  _errors << terminalText(notice.text.toStdString()) << std::endl;
   if (!_saving) {
     // A failing source (a port that cannot be bound, for one) may have stopped by itself; its
     // state is settled once this event is over.

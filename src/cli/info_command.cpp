@@ -6,6 +6,8 @@
 
 #include "cli/argument_reader.h"
 #include "cli/commands.h"
+#include "cli/standard_streams.h"
+#include "cli/terminal_text.h"
 #include "cli/vorq_file_loading.h"
 #include "cli/vorq_value_text.h"
 #include "container/iso8601.h"
@@ -26,9 +28,11 @@ std::string localDateTime(const std::optional<UtcTime>& time) {
 #else
   localtime_r(&seconds, &local);
 #endif
-  std::array<char, 32> text{};
-  const std::size_t length = std::strftime(text.data(), text.size(), "%d/%m/%Y %H:%M:%S", &local);
-  return {text.data(), length};
+  // The year with at least four digits, year 0 included (strftime would print "0").
+  std::array<char, 64> text{};
+  const int length = std::snprintf(text.data(), text.size(), "%02d/%02d/%04d %02d:%02d:%02d", local.tm_mday,
+                                   local.tm_mon + 1, local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
+  return {text.data(), static_cast<std::size_t>(length)};
 }
 
 // Minutes, two-digit seconds and tenths: 30:00.0.
@@ -103,15 +107,16 @@ JsonValue fileJson(const VorqTelemetryFile& file) {
   return document;
 }
 
+// Every text from the file goes through terminalText: it is printed on a terminal.
 void printText(std::ostream& out, const VorqTelemetryFile& file) {
-  out << "Archivo: " << file.fileName << "\n"
-      << "Formato: " << file.formatVersion << "\n"
+  out << "Archivo: " << terminalText(file.fileName) << "\n"
+      << "Formato: " << terminalText(file.formatVersion) << "\n"
       << "Creado: " << localDateTime(file.createdAtUtc) << "\n"
-      << "Creado por: " << file.createdByVersion << "\n"
+      << "Creado por: " << terminalText(file.createdByVersion) << "\n"
       << "Sesiones: " << file.sessions.size() << "\n";
   for (std::size_t index = 0; index < file.sessions.size(); ++index) {
     const VorqTelemetrySession& session = file.sessions[index];
-    out << "\nSesión " << index + 1 << ": " << session.id << "\n"
+    out << "\nSesión " << index + 1 << ": " << terminalText(session.id) << "\n"
         << "  Inicio: " << localDateTime(session.startedAtUtc) << "\n"
         << "  Duración: " << durationText(session.duration) << " (" << session.duration.count() << " µs)\n"
         << "  Muestras: " << session.samples.size() << "\n";
@@ -120,7 +125,7 @@ void printText(std::ostream& out, const VorqTelemetryFile& file) {
     } else {
       out << "  Configuración:\n";
       for (const JsonMember& member : session.configuration) {
-        out << "    " << member.key << " = " << textForm(member.value) << "\n";
+        out << "    " << terminalText(member.key) << " = " << terminalText(textForm(member.value)) << "\n";
       }
     }
     out << "  Canales (id · etiqueta · tipo · unidad · audiencia: último valor):\n";
@@ -128,16 +133,17 @@ void printText(std::ostream& out, const VorqTelemetryFile& file) {
     for (std::size_t i = 0; i < session.channels.size(); ++i) {
       const VorqTelemetryChannel& channel = session.channels[i];
       const VorqValue value = last.values[i];
-      out << "    " << channel.id << " · " << channel.label << " · " << channel.valueType << " · " << channel.unit
-          << " · " << channel.audience << ": " << (value.isAbsent() ? "—" : valueText(value));
+      out << "    " << terminalText(channel.id) << " · " << terminalText(channel.label) << " · "
+          << terminalText(channel.valueType) << " · " << terminalText(channel.unit) << " · "
+          << terminalText(channel.audience) << ": " << (value.isAbsent() ? "—" : terminalText(valueText(value)));
       if (const auto name = channel.enumValues.find(valueText(value)); name != channel.enumValues.end()) {
-        out << " (" << name->second << ")";
+        out << " (" << terminalText(name->second) << ")";
       }
       out << "\n";
       if (!channel.enumValues.empty()) {
         out << "      valores:";
         for (const auto& [key, name] : enumNamesInOrder(channel)) {
-          out << " " << key << "=" << name;
+          out << " " << terminalText(key) << "=" << terminalText(name);
         }
         out << "\n";
       }
@@ -158,12 +164,11 @@ int runInfo(const Arguments& arguments) {
     return exitCode;
   }
   if (json) {
-    std::cout << jsonDocument(fileJson(*file));
+    std::cout << terminalJson(jsonDocument(fileJson(*file)));
   } else {
     printText(std::cout, *file);
   }
-  std::cout.flush();
-  return std::cout ? 0 : kExitOtherFailure;
+  return flushStandardOutput() ? 0 : kExitOutputFailure;
 }
 
 }  // namespace vorq::cli
