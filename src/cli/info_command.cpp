@@ -8,6 +8,7 @@
 #include "cli/commands.h"
 #include "cli/standard_streams.h"
 #include "cli/terminal_text.h"
+#include "cli/time_text.h"
 #include "cli/vorq_file_loading.h"
 #include "cli/vorq_value_text.h"
 #include "container/iso8601.h"
@@ -15,34 +16,6 @@
 
 namespace vorq::cli {
 namespace {
-
-// Day/month/year hour:minute:second in the computer's local time, as the station shows dates.
-std::string localDateTime(const std::optional<UtcTime>& time) {
-  if (!time) {
-    return "Fecha no disponible";
-  }
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(*time));
-  std::tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &seconds);
-#else
-  localtime_r(&seconds, &local);
-#endif
-  // The year with at least four digits, year 0 included (strftime would print "0").
-  std::array<char, 64> text{};
-  const int length = std::snprintf(text.data(), text.size(), "%02d/%02d/%04d %02d:%02d:%02d", local.tm_mday,
-                                   local.tm_mon + 1, local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
-  return {text.data(), static_cast<std::size_t>(length)};
-}
-
-// Minutes, two-digit seconds and tenths: 30:00.0.
-std::string durationText(std::chrono::microseconds duration) {
-  const long long tenths = duration.count() / 100'000;
-  std::array<char, 40> text{};
-  const int length =
-      std::snprintf(text.data(), text.size(), "%02lld:%02lld.%lld", tenths / 600, tenths / 10 % 60, tenths % 10);
-  return {text.data(), static_cast<std::size_t>(length)};
-}
 
 // Enum names in index order (2 before 10), whatever order the keys sort in as text.
 std::vector<std::pair<std::string, std::string>> enumNamesInOrder(const VorqTelemetryChannel& channel) {
@@ -111,13 +84,13 @@ JsonValue fileJson(const VorqTelemetryFile& file) {
 void printText(std::ostream& out, const VorqTelemetryFile& file) {
   out << "Archivo: " << terminalText(file.fileName) << "\n"
       << "Formato: " << terminalText(file.formatVersion) << "\n"
-      << "Creado: " << localDateTime(file.createdAtUtc) << "\n"
+      << "Creado: " << localDateTimeText(file.createdAtUtc) << "\n"
       << "Creado por: " << terminalText(file.createdByVersion) << "\n"
       << "Sesiones: " << file.sessions.size() << "\n";
   for (std::size_t index = 0; index < file.sessions.size(); ++index) {
     const VorqTelemetrySession& session = file.sessions[index];
     out << "\nSesión " << index + 1 << ": " << terminalText(session.id) << "\n"
-        << "  Inicio: " << localDateTime(session.startedAtUtc) << "\n"
+        << "  Inicio: " << localDateTimeText(session.startedAtUtc) << "\n"
         << "  Duración: " << durationText(session.duration) << " (" << session.duration.count() << " µs)\n"
         << "  Muestras: " << session.samples.size() << "\n";
     if (session.configuration.empty()) {
