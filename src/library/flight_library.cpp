@@ -99,9 +99,9 @@ std::unordered_map<std::string, FlightLibrary::FileStamp> FlightLibrary::fileSta
   std::unordered_map<std::string, FileStamp> stamps;
   SqliteStatement select = _database.prepare("SELECT path, size, modified_ns, missing FROM files");
   while (select.step()) {
-    stamps.emplace(select.text(0), FileStamp{.size = select.integer(1),
-                                             .modifiedNs = select.integer(2),
-                                             .missing = select.integer(3) != 0});
+    stamps.emplace(
+        select.text(0),
+        FileStamp{.size = select.integer(1), .modifiedNs = select.integer(2), .missing = select.integer(3) != 0});
   }
   return stamps;
 }
@@ -113,8 +113,7 @@ void FlightLibrary::store(const IndexedFile& file) {
   // Replacing the row drops the old sessions with it (ON DELETE CASCADE); notes stay, they are
   // kept by content.
   _database.prepare("DELETE FROM files WHERE path = ?").bind(1, path).run();
-  _database
-      .prepare("INSERT INTO files (path, file_name, size, modified_ns, sha256, problem) VALUES (?, ?, ?, ?, ?, ?)")
+  _database.prepare("INSERT INTO files (path, file_name, size, modified_ns, sha256, problem) VALUES (?, ?, ?, ?, ?, ?)")
       .bind(1, path)
       .bind(2, std::string_view(reinterpret_cast<const char*>(name.data()), name.size()))
       .bind(3, file.size)
@@ -279,7 +278,10 @@ bool FlightLibrary::setNote(std::int64_t sessionId, const std::string& text) {
   const std::string sha256 = find.text(0);
   const std::string sessionKey = find.text(1);
   if (text.empty()) {
-    _database.prepare("DELETE FROM notes WHERE sha256 = ? AND session_key = ?").bind(1, sha256).bind(2, sessionKey).run();
+    _database.prepare("DELETE FROM notes WHERE sha256 = ? AND session_key = ?")
+        .bind(1, sha256)
+        .bind(2, sessionKey)
+        .run();
   } else {
     _database.prepare("INSERT OR REPLACE INTO notes (sha256, session_key, text) VALUES (?, ?, ?)")
         .bind(1, sha256)

@@ -31,9 +31,9 @@ std::optional<std::vector<std::uint8_t>> readBounded(const fs::path& path, std::
   errno = 0;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    problem = "No se pudo leer el archivo: " +
-              std::string(errno == EACCES ? "permiso denegado" : errno == ENOENT ? "el archivo no existe"
-                                                                                 : "error de lectura");
+    problem = "No se pudo leer el archivo: " + std::string(errno == EACCES   ? "permiso denegado"
+                                                           : errno == ENOENT ? "el archivo no existe"
+                                                                             : "error de lectura");
     return std::nullopt;
   }
   std::vector<std::uint8_t> bytes(std::min(static_cast<std::size_t>(std::max<std::int64_t>(size, 0)), kMostBytes));
@@ -140,7 +140,8 @@ IndexedSession indexedSession(const VorqTelemetrySession& session, const std::ve
 }  // namespace
 
 IndexedFile indexVorqFile(const fs::path& path, std::int64_t size, std::int64_t modifiedNs) {
-  IndexedFile indexed{.path = path, .size = size, .modifiedNs = modifiedNs, .sha256 = {}, .problem = {}, .sessions = {}};
+  IndexedFile indexed{
+      .path = path, .size = size, .modifiedNs = modifiedNs, .sha256 = {}, .problem = {}, .sessions = {}};
   try {
     std::string problem;
     const std::optional<std::vector<std::uint8_t>> bytes = readBounded(path, size, problem);

@@ -28,16 +28,16 @@ std::optional<LibrarySortKey> sortKeyNamed(std::string_view name);
 // Which sessions to list and in what order. Every condition left empty lets all through.
 struct LibraryQuery {
   // Session start, microseconds since 1970 UTC, both ends included.
-  std::optional<std::int64_t> fromUs;
-  std::optional<std::int64_t> toUs;
+  std::optional<std::int64_t> fromUs{};
+  std::optional<std::int64_t> toUs{};
   // Part of the device name, any case.
-  std::string device;
+  std::string device{};
   // Part of the file name or the note, any case.
-  std::string text;
+  std::string text{};
   bool onlyWithFaults = false;
   bool onlyWithSaturation = false;
-  std::optional<double> minTargetRpm;
-  std::optional<double> maxTargetRpm;
+  std::optional<double> minTargetRpm{};
+  std::optional<double> maxTargetRpm{};
   // Files that vanished since they were indexed are listed unless this is false.
   bool includeMissing = true;
   LibrarySortKey sortKey = LibrarySortKey::startedAt;

@@ -44,10 +44,11 @@ void findFiles(const fs::path& folder, std::vector<FoundFile>& found) {
     if (statError) {
       continue;
     }
-    found.push_back({.path = entry.path(),
-                     .key = libraryPathText(entry.path()),
-                     .size = static_cast<std::int64_t>(size),
-                     .modifiedNs = std::chrono::duration_cast<std::chrono::nanoseconds>(modified.time_since_epoch()).count()});
+    found.push_back(
+        {.path = entry.path(),
+         .key = libraryPathText(entry.path()),
+         .size = static_cast<std::int64_t>(size),
+         .modifiedNs = std::chrono::duration_cast<std::chrono::nanoseconds>(modified.time_since_epoch()).count()});
   }
 }
 
@@ -144,7 +145,8 @@ LibraryScanSummary scanLibrary(FlightLibrary& library, const LibraryScanOptions&
   try {
     for (std::size_t done = 0; done < toRead.size(); ++done) {
       IndexedFile file = results.pop();
-      if (file.path.empty()) {
+      // Once cancelled, results already under way are dropped rather than written.
+      if (file.path.empty() || (options.cancel != nullptr && options.cancel->load())) {
         summary.cancelled = true;
       } else {
         const bool known = stamps.contains(libraryPathText(file.path));
