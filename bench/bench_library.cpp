@@ -7,6 +7,7 @@
 #include <fstream>
 #include <thread>
 
+#include "analysis/flight_analysis.h"
 #include "container/vorq_file_opening.h"
 #include "container/vorq_telemetry_exporter.h"
 #include "library/library_scan.h"
@@ -88,6 +89,33 @@ void BM_DecodeSeason(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DecodeSeason)->Arg(1)->Arg(2)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One recording, to see where indexing spends its time: decoding, analysing, and all of
+// indexVorqFile (read, hash, decode, device details, analysis).
+void BM_OneRecordingDecode(benchmark::State& state) {
+  const fs::path& path = season().files().front();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(openVorqFile(path));
+  }
+}
+BENCHMARK(BM_OneRecordingDecode)->Unit(benchmark::kMillisecond);
+
+void BM_OneRecordingAnalyse(benchmark::State& state) {
+  const VorqTelemetryFile file = std::get<VorqTelemetryFile>(openVorqFile(season().files().front()));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(analyseSession(file.sessions.front()));
+  }
+}
+BENCHMARK(BM_OneRecordingAnalyse)->Unit(benchmark::kMillisecond);
+
+void BM_OneRecordingIndex(benchmark::State& state) {
+  const fs::path& path = season().files().front();
+  const auto size = static_cast<std::int64_t>(fs::file_size(path));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(indexVorqFile(path, size, 0));
+  }
+}
+BENCHMARK(BM_OneRecordingIndex)->Unit(benchmark::kMillisecond);
 
 // Read, hash, decode, analyse and write the 500 recordings into an empty index.
 void BM_IndexSeasonFromScratch(benchmark::State& state) {

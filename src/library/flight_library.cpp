@@ -16,13 +16,19 @@ std::string faultList(const std::vector<std::string>& faults) {
   return compactJson(JsonValue(std::move(labels)));
 }
 
-std::vector<std::string> faultsFrom(const std::string& json) {
+// Most sessions raise no fault: those skip the parser, which is costly to make per row.
+std::vector<std::string> faultsFrom(const std::string& json, std::optional<JsonParser>& parser) {
   std::vector<std::string> faults;
+  if (json == "[]") {
+    return faults;
+  }
   std::string padded = json;
   padded.append(kJsonPadding, ' ');
-  JsonParser parser;
+  if (!parser) {
+    parser.emplace();
+  }
   JsonValue value;
-  if (parser.parse(std::string_view(padded).substr(0, json.size()), value) == JsonParser::Outcome::parsed &&
+  if (parser->parse(std::string_view(padded).substr(0, json.size()), value) == JsonParser::Outcome::parsed &&
       value.isArray()) {
     for (const JsonValue& label : value.array()) {
       if (label.isText()) {
@@ -221,6 +227,7 @@ std::vector<LibraryEntry> FlightLibrary::sessions(const LibraryQuery& query) {
     std::visit([&](const auto& value) { select.bind(static_cast<int>(i + 1), value); }, values[i]);
   }
   std::vector<LibraryEntry> entries;
+  std::optional<JsonParser> parser;
   while (select.step()) {
     LibraryEntry entry;
     entry.id = select.integer(0);
@@ -251,7 +258,7 @@ std::vector<LibraryEntry> FlightLibrary::sessions(const LibraryQuery& query) {
     if (!select.isNull(22)) {
       session.opticalAgrees = select.integer(22) != 0;
     }
-    session.faults = faultsFrom(select.text(23));
+    session.faults = faultsFrom(select.text(23), parser);
     entry.note = select.text(24);
     entries.push_back(std::move(entry));
   }
