@@ -43,6 +43,11 @@ fs::path databasePath(const std::optional<std::string>& option) {
   return folder / "biblioteca.sqlite";
 }
 
+// "1 nuevo", "3 nuevos".
+std::string counted(std::size_t count, const std::string& adjective) {
+  return std::to_string(count) + " " + adjective + (count == 1 ? "" : "s");
+}
+
 int finishOutput() {
   return flushStandardOutput() ? 0 : kExitOutputFailure;
 }
@@ -82,8 +87,9 @@ int scan(FlightLibrary& library, ArgumentReader& reader) {
     return 2;
   }
   const LibraryScanSummary summary = scanLibrary(library);
-  std::cout << "Biblioteca actualizada: " << summary.added << " nuevos, " << summary.changed << " cambiados, "
-            << summary.unchanged << " sin cambios, " << summary.vanished << " desaparecidos\n";
+  std::cout << "Biblioteca actualizada: " << counted(summary.added, "nuevo") << ", "
+            << counted(summary.changed, "cambiado") << ", " << summary.unchanged << " sin cambios, "
+            << counted(summary.vanished, "desaparecido") << "\n";
   const std::vector<InvalidLibraryFile> invalid = library.invalidFiles();
   if (!invalid.empty()) {
     std::cout << "Archivos no válidos:\n";

@@ -98,7 +98,7 @@ TEST_F(LibraryCommandTest, AddScanAndListKeepTheIndexInTheDataFolder) {
 
   fs::remove(_flights / "abril.vorq");
   const testing::CommandResult again = vorq({"library", "scan"});
-  EXPECT_THAT(again.out, HasSubstr("0 nuevos, 0 cambiados, 2 sin cambios, 1 desaparecidos\n"));
+  EXPECT_THAT(again.out, HasSubstr("0 nuevos, 0 cambiados, 2 sin cambios, 1 desaparecido\n"));
   EXPECT_THAT(vorq({"library", "list"}).out, HasSubstr("abril.vorq (no encontrado)"));
 }
 
