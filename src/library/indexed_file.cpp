@@ -51,8 +51,8 @@ const JsonValue* textMember(const JsonValue* object, std::string_view key) {
   return value != nullptr && value->isText() && !value->text().empty() ? value : nullptr;
 }
 
-// The reader keeps no device details, so they are read from each session's metadata entry.
-// Name → (device name, firmware).
+// The reader keeps no device details, so they are read from each session's metadata entry:
+// the session's id, the device's name and its firmware.
 struct DeviceText {
   std::string sessionId;
   std::string name;
