@@ -130,12 +130,11 @@ class SessionPass {
     _previousAtUs = at;
     _previousDegraded = _degraded.flag(row).value_or(false);
     // Sequence numbers: the gap is counted between consecutive rows that carry one.
-    const VorqTelemetrySample sample = _samples[row];
-    if (sample.sequence) {
-      if (_lastSequence && *sample.sequence > *_lastSequence + 1) {
-        _sequenceGaps += *sample.sequence - *_lastSequence - 1;
+    if (const std::optional<std::int64_t> sequence = _samples.sequence(row)) {
+      if (_lastSequence && *sequence > *_lastSequence + 1) {
+        _sequenceGaps += *sequence - *_lastSequence - 1;
       }
-      _lastSequence = sample.sequence;
+      _lastSequence = sequence;
     }
   }
 
