@@ -50,13 +50,19 @@ Complex times(Complex a, Complex b) {
   return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
 }
 
-double typicalStep(std::span<const double> times) {
+using Milliseconds = std::span<const std::int32_t>;
+
+double seconds(std::int32_t milliseconds) {
+  return static_cast<double>(milliseconds) / 1000.0;
+}
+
+double typicalStep(Milliseconds times) {
   const std::size_t stride = std::max<std::size_t>(1, times.size() / kStepsSampled);
   std::vector<double> steps;
   steps.reserve(times.size() / stride + 1);
   for (std::size_t i = 1; i < times.size(); i += stride) {
     if (times[i] > times[i - 1]) {
-      steps.push_back(times[i] - times[i - 1]);
+      steps.push_back(seconds(times[i]) - seconds(times[i - 1]));
     }
   }
   return median(steps).value_or(0.0);
@@ -67,37 +73,42 @@ double typicalStep(std::span<const double> times) {
 // are passed over.
 class GridReader {
  public:
-  GridReader(std::span<const double> times, std::span<const double> values, double step, std::size_t first)
+  GridReader(Milliseconds times, std::span<const float> values, double step, std::size_t first)
       : _times(times), _values(values), _step(step), _next(first) {
     const double time = gridTime(first);
-    const auto after = std::upper_bound(times.begin(), times.end(), time);
+    const auto after = std::upper_bound(times.begin(), times.end(), time,
+                                        [](double t, std::int32_t sample) { return t < seconds(sample); });
     _at = static_cast<std::size_t>(
         std::clamp<std::ptrdiff_t>(after - times.begin() - 1, 0, static_cast<std::ptrdiff_t>(times.size()) - 2));
   }
 
   double next() {
     const double time = gridTime(_next++);
-    while (_at + 2 < _times.size() && _times[_at + 1] <= time) {
+    while (_at + 2 < _times.size() && seconds(_times[_at + 1]) <= time) {
       ++_at;
     }
-    const double span = _times[_at + 1] - _times[_at];
-    const double weight = span > 0.0 ? std::clamp((time - _times[_at]) / span, 0.0, 1.0) : 1.0;
-    return _values[_at] + (_values[_at + 1] - _values[_at]) * weight;
+    const double before = seconds(_times[_at]);
+    const double span = seconds(_times[_at + 1]) - before;
+    const double weight = span > 0.0 ? std::clamp((time - before) / span, 0.0, 1.0) : 1.0;
+    const double value = _values[_at];
+    return value + (static_cast<double>(_values[_at + 1]) - value) * weight;
   }
 
  private:
-  [[nodiscard]] double gridTime(std::size_t index) const { return _times.front() + static_cast<double>(index) * _step; }
+  [[nodiscard]] double gridTime(std::size_t index) const {
+    return seconds(_times.front()) + static_cast<double>(index) * _step;
+  }
 
-  std::span<const double> _times;
-  std::span<const double> _values;
+  Milliseconds _times;
+  std::span<const float> _values;
   double _step;
   std::size_t _next;
   std::size_t _at = 0;
 };
 
 struct Grid {
-  std::span<const double> times;
-  std::span<const double> values;
+  Milliseconds times;
+  std::span<const float> values;
   double step = 0.0;
   std::size_t count = 0;
   double mean = 0.0;
@@ -300,17 +311,17 @@ double refinedFrequency(const Grid& grid, Segments segments, double low, double 
 
 }  // namespace
 
-std::optional<Oscillation> dominantOscillation(std::span<const double> timesS, std::span<const double> values) {
-  if (timesS.size() < 4 || timesS.size() != values.size()) {
+std::optional<Oscillation> dominantOscillation(Milliseconds timesMs, std::span<const float> values) {
+  if (timesMs.size() < 4 || timesMs.size() != values.size()) {
     return std::nullopt;
   }
-  const double window = timesS.back() - timesS.front();
-  double step = typicalStep(timesS);
+  const double window = seconds(timesMs.back()) - seconds(timesMs.front());
+  double step = typicalStep(timesMs);
   if (!(window > 0.0) || !(step > 0.0)) {
     return std::nullopt;
   }
   step = std::max(step, window / static_cast<double>(kLargestGrid - 1));
-  Grid grid{.times = timesS,
+  Grid grid{.times = timesMs,
             .values = values,
             .step = step,
             .count = static_cast<std::size_t>(window / step) + 1,

@@ -21,7 +21,7 @@ constexpr std::int64_t kAcceleration = 2;
 constexpr std::int64_t kNoFault = 0;
 // Shares in percent: `limit * percent / 100` is exact for whole limits and targets.
 constexpr double kSaturatedPercent = 97.0;
-constexpr double kSmallestOscillationWindowS = 10.0;
+constexpr std::int32_t kSmallestOscillationWindowMs = 10'000;
 
 bool isSteady(std::optional<std::int64_t> state) {
   return state == kOpenFlight || state == kGovernor;
@@ -94,9 +94,8 @@ class SessionPass {
         _governorIntegral(session, "governor.integral"),
         _limit(configuredLimit(session.configuration)) {
     // One allocation each up front; the rows add nothing.
-    _steadyTimesS.reserve(_samples.size());
+    _steadyTimesMs.reserve(_samples.size());
     _steadyErrors.reserve(_samples.size());
-    _steadyCommands.reserve(_samples.size());
     if (_opticalValid.exists() && _optical.exists()) {
       _opticalDeviations.reserve(_samples.size());
     }
@@ -193,7 +192,7 @@ class SessionPass {
       readError(at, *target, *measured);
     }
     if (const std::optional<double> command = _command.number(row)) {
-      _steadyCommands.push_back(*command);
+      _steadyCommands.add(*command);
       if (_limit && *command >= *_limit * kSaturatedPercent / 100.0) {
         ++_saturated;
       }
@@ -243,15 +242,21 @@ class SessionPass {
     // The oscillation's time axis runs only through steady flight: a stretch outside it (a
     // final warning between two governed runs, say) is left out rather than bridged, so the
     // runs join end to end.
-    const double seconds = static_cast<double>(at) / 1.0e6;
-    if (_steadyTimesS.empty()) {
-      _steadyOffsetS = seconds;
+    // Kept compact, as whole milliseconds (the timer's own resolution) and single-precision
+    // errors: a long flight's steady samples are millions, and writing them out is most of the
+    // analysis' time. Steady flight beyond 24 days, past what the milliseconds hold, is left
+    // out of the oscillation.
+    if (_steadyTimesMs.empty()) {
+      _steadyOffsetUs = at;
     } else if (!_previousSteadyWithError) {
-      _steadyOffsetS += seconds - _lastSteadyS;
+      _steadyOffsetUs += at - _lastSteadyUs;
     }
-    _lastSteadyS = seconds;
-    _steadyTimesS.push_back(seconds - _steadyOffsetS);
-    _steadyErrors.push_back(error);
+    _lastSteadyUs = at;
+    const std::int64_t steadyMs = (at - _steadyOffsetUs) / 1000;
+    if (steadyMs <= std::numeric_limits<std::int32_t>::max()) {
+      _steadyTimesMs.push_back(static_cast<std::int32_t>(steadyMs));
+      _steadyErrors.push_back(static_cast<float>(error));
+    }
   }
 
   FlightAnalysis finish() {
@@ -301,8 +306,8 @@ class SessionPass {
                                          .meanAbsProportional = _absProportional.value(),
                                          .meanIntegral = _integral.value()};
     }
-    if (!_steadyTimesS.empty() && _steadyTimesS.back() - _steadyTimesS.front() >= kSmallestOscillationWindowS) {
-      if (const auto found = analysis::dominantOscillation(_steadyTimesS, _steadyErrors)) {
+    if (!_steadyTimesMs.empty() && _steadyTimesMs.back() - _steadyTimesMs.front() >= kSmallestOscillationWindowMs) {
+      if (const auto found = analysis::dominantOscillation(_steadyTimesMs, _steadyErrors)) {
         _result.oscillation = OscillationFigures{.frequencyHz = found->frequencyHz, .amplitudeRpm = found->amplitude};
       }
     }
@@ -313,9 +318,9 @@ class SessionPass {
     ThrottleFigures& throttle = _result.throttle;
     throttle.limitDshot = _limit;
     throttle.maxCommandDshot = _maxCommand;
-    throttle.p95CommandDshot = analysis::nearestRankPercentile(_steadyCommands, 95.0);
+    throttle.p95CommandDshot = _steadyCommands.nearestRank(95.0);
     if (_limit) {
-      throttle.saturatedFraction = share(_saturated, _steadyCommands.size());
+      throttle.saturatedFraction = share(_saturated, _steadyCommands.count());
       if (throttle.p95CommandDshot) {
         throttle.headroomDshot = *_limit - *throttle.p95CommandDshot;
       }
@@ -357,7 +362,7 @@ class SessionPass {
   CounterIncrease _noResponseIncrease;
 
   std::optional<double> _maxCommand;
-  std::vector<double> _steadyCommands;
+  analysis::PercentileCounter _steadyCommands;
   std::size_t _saturated = 0;
 
   TrackingFigures _tracking;
@@ -372,10 +377,10 @@ class SessionPass {
 
   bool _lastRowHadError = false;
   bool _previousSteadyWithError = false;
-  double _steadyOffsetS = 0.0;
-  double _lastSteadyS = 0.0;
-  std::vector<double> _steadyTimesS;
-  std::vector<double> _steadyErrors;
+  std::int64_t _steadyOffsetUs = 0;
+  std::int64_t _lastSteadyUs = 0;
+  std::vector<std::int32_t> _steadyTimesMs;
+  std::vector<float> _steadyErrors;
 
   std::vector<double> _opticalDeviations;
 
