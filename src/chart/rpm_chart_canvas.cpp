@@ -25,6 +25,16 @@ void RpmChartCanvas::setCurveVisibility(RpmCurveVisibility curves) {
   update();
 }
 
+void RpmChartCanvas::setPhaseOverlay(std::shared_ptr<const ChartPhaseOverlay> overlay) {
+  _painter.setPhaseOverlay(std::move(overlay));
+  update();
+}
+
+void RpmChartCanvas::setPhasesVisible(bool visible) {
+  _painter.setPhasesVisible(visible);
+  update();
+}
+
 QRectF RpmChartCanvas::_readOutBounds() {
   if (!_hoverPosition) {
     return {};

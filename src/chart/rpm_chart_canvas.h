@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <span>
 
@@ -24,6 +25,8 @@ class RpmChartCanvas final : public QWidget {
   // The list must stay alive and unchanged until the next call.
   void setSamples(std::span<const RpmChartPoint> samples);
   void setCurveVisibility(RpmCurveVisibility curves);
+  void setPhaseOverlay(std::shared_ptr<const ChartPhaseOverlay> overlay);
+  void setPhasesVisible(bool visible);
   [[nodiscard]] std::optional<QPointF> hoverPosition() const { return _hoverPosition; }
   // The geometry of the frame at the current size.
   [[nodiscard]] const RpmChartGeometry& geometry() { return _painter.geometryFor(size()); }

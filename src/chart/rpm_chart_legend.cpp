@@ -1,5 +1,6 @@
 #include "chart/rpm_chart_legend.h"
 
+#include "chart/chart_phase_overlay.h"
 #include "chart/flow_layout.h"
 
 namespace vorq {
@@ -29,12 +30,22 @@ RpmChartLegend::RpmChartLegend(QWidget* parent) : QWidget(parent) {
     layout->addWidget(item);
     _items[static_cast<std::size_t>(curve)] = item;
   }
+  _phasesItem = new ChartLegendItem(phaseLegendColor(), QStringLiteral("Fases"), this);
+  _phasesItem->setObjectName(QStringLiteral("rpm-legend-phases"));
+  _phasesItem->hide();
+  layout->addWidget(_phasesItem);
+  connect(_phasesItem, &QAbstractButton::clicked, this, &RpmChartLegend::togglePhases);
   connect(item(RpmCurve::target), &QAbstractButton::clicked, this, &RpmChartLegend::toggleTarget);
   connect(item(RpmCurve::measured), &QAbstractButton::clicked, this, &RpmChartLegend::toggleMeasured);
   connect(item(RpmCurve::optical), &QAbstractButton::clicked, this, &RpmChartLegend::toggleOptical);
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   policy.setHeightForWidth(true);
   setSizePolicy(policy);
+}
+
+void RpmChartLegend::setPhasesEntry(bool present, bool visible) {
+  _phasesItem->setVisible(present);
+  _phasesItem->setCurveVisible(visible);
 }
 
 void RpmChartLegend::setCurveVisibility(RpmCurveVisibility curves) {

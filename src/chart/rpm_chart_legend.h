@@ -20,14 +20,19 @@ class RpmChartLegend final : public QWidget {
 
   void setCurveVisibility(RpmCurveVisibility curves);
   [[nodiscard]] ChartLegendItem* item(RpmCurve curve) const { return _items[static_cast<std::size_t>(curve)]; }
+  // The "Fases" entry is there only for a chart that has phases to show.
+  void setPhasesEntry(bool present, bool visible);
+  [[nodiscard]] ChartLegendItem* phasesItem() const { return _phasesItem; }
 
  signals:
   void toggleTarget();
   void toggleMeasured();
   void toggleOptical();
+  void togglePhases();
 
  private:
   std::array<ChartLegendItem*, kRpmCurves.size()> _items{};
+  ChartLegendItem* _phasesItem = nullptr;
 };
 
 }  // namespace vorq

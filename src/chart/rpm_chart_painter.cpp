@@ -16,6 +16,14 @@ void RpmChartPainter::setCurveVisibility(RpmCurveVisibility curves) {
   _curves = curves;
 }
 
+void RpmChartPainter::setPhaseOverlay(std::shared_ptr<const ChartPhaseOverlay> overlay) {
+  _overlay = std::move(overlay);
+}
+
+void RpmChartPainter::setPhasesVisible(bool visible) {
+  _phasesVisible = visible;
+}
+
 RpmChartPainter::CurvesKey RpmChartPainter::_curvesKey(QSizeF canvasSize, double devicePixelRatio) const {
   return {_samples.data(), _samples.size(), _revision, canvasSize, devicePixelRatio, _curves};
 }
@@ -44,7 +52,7 @@ std::optional<RpmChartReadOut> RpmChartPainter::readOutAt(QSizeF canvasSize, QPo
 
 void RpmChartPainter::_ensureLayer(QSizeF canvasSize, double devicePixelRatio, QRectF visible) {
   const CurvesKey curvesKey = _curvesKey(canvasSize, devicePixelRatio);
-  const LayerKey layerKey{curvesKey, visible};
+  const LayerKey layerKey{curvesKey, visible, _overlay.get(), _phasesVisible};
   if (_layerKey == layerKey) {
     return;
   }
@@ -63,7 +71,13 @@ void RpmChartPainter::_ensureLayer(QSizeF canvasSize, double devicePixelRatio, Q
   if (geometry.hasPlotArea) {
     QPainter layerPainter(&_layer);
     layerPainter.translate(-visible.topLeft());
+    if (_overlay && _phasesVisible) {
+      drawPhaseBands(layerPainter, geometry, *_overlay);
+    }
     drawRpmChartLayer(layerPainter, geometry, _reduced, visible);
+    if (_overlay) {
+      drawFaultMarks(layerPainter, geometry, *_overlay);
+    }
   }
   _layerKey = layerKey;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -11,6 +12,7 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include "chart/chart_phase_overlay.h"
 #include "chart/chart_sample_window.h"
 #include "chart/chart_text_metrics.h"
 #include "chart/rpm_chart_geometry.h"
@@ -36,6 +38,10 @@ class RpmChartPainter {
   void setSamples(std::span<const RpmChartPoint> samples);
   void setCurveVisibility(RpmCurveVisibility curves);
   [[nodiscard]] RpmCurveVisibility curveVisibility() const { return _curves; }
+  // A recorded flight's phases (bands behind the curves, while shown) and faults (lines over
+  // them); none until set. The overlay is shared and never changed after it is handed in.
+  void setPhaseOverlay(std::shared_ptr<const ChartPhaseOverlay> overlay);
+  void setPhasesVisible(bool visible);
 
   // Paints the frame of a canvas of `canvasSize` logical pixels whose top-left corner is at
   // the painter's origin. `visible` is the part of the canvas on screen (all of it when
@@ -61,6 +67,8 @@ class RpmChartPainter {
   struct LayerKey {
     CurvesKey curves;
     QRectF visible;
+    const ChartPhaseOverlay* overlay = nullptr;
+    bool phasesVisible = true;
 
     friend bool operator==(const LayerKey&, const LayerKey&) = default;
   };
@@ -79,6 +87,8 @@ class RpmChartPainter {
   RpmChartGeometry _geometry;
   std::optional<CurvesKey> _reducedKey;
   std::vector<RpmCurvePath> _reduced;
+  std::shared_ptr<const ChartPhaseOverlay> _overlay;
+  bool _phasesVisible = true;
   std::optional<LayerKey> _layerKey;
   QImage _layer;
 };

@@ -79,6 +79,7 @@ ScrollableRpmChart::ScrollableRpmChart(QWidget* parent)
   connect(_legend, &RpmChartLegend::toggleTarget, this, [this] { _toggleCurve(RpmCurve::target); });
   connect(_legend, &RpmChartLegend::toggleMeasured, this, [this] { _toggleCurve(RpmCurve::measured); });
   connect(_legend, &RpmChartLegend::toggleOptical, this, [this] { _toggleCurve(RpmCurve::optical); });
+  connect(_legend, &RpmChartLegend::togglePhases, this, &ScrollableRpmChart::_togglePhases);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -104,6 +105,12 @@ void ScrollableRpmChart::setSamples(std::shared_ptr<const RpmChartSeries> sample
     _canvas->setSamples(*_samples);
   }
   _applyFollowRule();
+}
+
+void ScrollableRpmChart::setPhaseOverlay(std::shared_ptr<const ChartPhaseOverlay> overlay) {
+  _hasPhases = overlay && !overlay->bands.empty();
+  _canvas->setPhaseOverlay(std::move(overlay));
+  _legend->setPhasesEntry(_hasPhases, _phasesVisible);
 }
 
 void ScrollableRpmChart::setFollowLatest(bool followLatest) {
@@ -187,6 +194,12 @@ void ScrollableRpmChart::_toggleCurve(RpmCurve curve) {
   _curves = _curves.toggled(curve);
   _canvas->setCurveVisibility(_curves);
   _legend->setCurveVisibility(_curves);
+}
+
+void ScrollableRpmChart::_togglePhases() {
+  _phasesVisible = !_phasesVisible;
+  _canvas->setPhasesVisible(_phasesVisible);
+  _legend->setPhasesEntry(_hasPhases, _phasesVisible);
 }
 
 }  // namespace vorq

@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QWidget>
 
+#include "chart/chart_phase_overlay.h"
 #include "chart/chart_zoom_icons.h"
 #include "chart/rpm_chart_point.h"
 #include "chart/rpm_curve.h"
@@ -42,11 +43,15 @@ class ScrollableRpmChart final : public QWidget {
   // True in the live workspace: keep the newest samples in view while the user stays near them.
   void setFollowLatest(bool followLatest);
   void setZoomIcons(const ChartZoomIcons& icons);
+  // A recorded flight's phases and faults over its curves; the legend's "Fases" entry shows
+  // or hides the bands. Null (the default) shows neither.
+  void setPhaseOverlay(std::shared_ptr<const ChartPhaseOverlay> overlay);
 
   [[nodiscard]] const std::shared_ptr<const RpmChartSeries>& samples() const { return _samples; }
   [[nodiscard]] bool followLatest() const { return _followLatest; }
   [[nodiscard]] double zoom() const { return _zoom; }
   [[nodiscard]] RpmCurveVisibility curveVisibility() const { return _curves; }
+  [[nodiscard]] bool phasesVisible() const { return _phasesVisible; }
   [[nodiscard]] std::optional<QPointF> hoverPosition() const;
 
  protected:
@@ -58,6 +63,7 @@ class ScrollableRpmChart final : public QWidget {
   void _layoutCanvas();
   void _applyFollowRule();
   void _toggleCurve(RpmCurve curve);
+  void _togglePhases();
   // Runs `jump` once the current changes have been laid out, if the chart is still shown.
   void _afterLayout(std::function<void()> jump);
 
@@ -65,6 +71,8 @@ class ScrollableRpmChart final : public QWidget {
   bool _followLatest = false;
   double _zoom = kMinimumZoom;
   RpmCurveVisibility _curves;
+  bool _hasPhases = false;
+  bool _phasesVisible = true;
 
   QToolButton* _zoomOutButton = nullptr;
   QLabel* _zoomFactor = nullptr;

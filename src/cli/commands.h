@@ -17,5 +17,6 @@ int runValidate(const Arguments& arguments);
 int runInfo(const Arguments& arguments);
 int runExportCsv(const Arguments& arguments);
 int runRecover(const Arguments& arguments);
+int runReport(const Arguments& arguments);
 
 }  // namespace vorq::cli

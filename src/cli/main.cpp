@@ -26,6 +26,7 @@ constexpr Command kCommands[] = {
     {"info", vorq::cli::runInfo, "muestra los datos de un archivo Vorq, sus sesiones y canales (--json)"},
     {"export-csv", vorq::cli::runExportCsv, "exporta cada sesión de un archivo Vorq como CSV"},
     {"recover", vorq::cli::runRecover, "lista, guarda o descarta las grabaciones que un cierre inesperado dejó sin guardar"},
+    {"report", vorq::cli::runReport, "analiza cómo mantuvo el governor las RPM en cada sesión (--json)"},
 };
 
 void printUsage(std::ostream& out) {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/flight_analysis.h"
+#include "chart/chart_phase_overlay.h"
 #include "chart/rpm_chart_painter.h"
 #include "chart/session_rpm_series.h"
 #include "cli/argument_reader.h"
@@ -24,7 +26,7 @@ namespace {
 
 constexpr std::string_view kUsage =
     "vorq plot ARCHIVO.vorq [--session ID] -o SALIDA.png [--width W] [--height H] [--hover X,Y]\n"
-    "          [--hide target,measured,optical]";
+    "          [--hide target,measured,optical] [--phases]";
 constexpr int kDefaultWidth = 1200;
 constexpr int kDefaultHeight = 400;
 // Beyond these a picture of a flight is no longer something to post, only a memory hog: the
@@ -41,6 +43,8 @@ struct PlotRequest {
   QSize size;
   std::optional<QPointF> pointer;
   RpmCurveVisibility curves;
+  // The timer's phases as bands and its faults as marked lines, as the viewer shows them.
+  bool phases = false;
 };
 
 std::optional<double> parseReal(std::string_view text) {
@@ -106,6 +110,9 @@ QImage drawChart(const VorqTelemetrySession& session, const PlotRequest& request
   RpmChartPainter painter;
   painter.setSamples(samples);
   painter.setCurveVisibility(request.curves);
+  if (request.phases) {
+    painter.setPhaseOverlay(std::make_shared<const ChartPhaseOverlay>(chartPhaseOverlay(analyseSession(session))));
+  }
   QPainter canvas(&image);
   painter.paint(canvas, QSizeF(request.size), request.pointer);
   canvas.end();
@@ -169,6 +176,7 @@ int runPlot(const Arguments& arguments) {
   const long long height = reader.integerOption("--height", kDefaultHeight);
   const std::optional<std::string> pointer = reader.option("--hover");
   const std::optional<std::string> hidden = reader.option("--hide");
+  request.phases = reader.flag("--phases");
   const std::optional<std::string> path = reader.positional();
   if (!reader.finish(kUsage)) {
     return 2;

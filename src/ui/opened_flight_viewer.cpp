@@ -3,8 +3,12 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "analysis/flight_analysis.h"
+#include "chart/chart_phase_overlay.h"
+#include "chart/scrollable_rpm_chart.h"
 #include "chart/session_rpm_series.h"
 #include "ui/channel_value_cards.h"
+#include "ui/flight_analysis_card.h"
 #include "ui/flight_rpm_card.h"
 #include "ui/vorq_configuration_card.h"
 #include "ui/vorq_file_card.h"
@@ -23,6 +27,7 @@ OpenedFlightViewer::OpenedFlightViewer(QWidget* parent) : QScrollArea(parent) {
   content->setAutoFillBackground(false);
   _fileCard = new VorqFileCard(content);
   _configurationCard = new VorqConfigurationCard(content);
+  _analysisCard = new FlightAnalysisCard(content);
   _channelCards = new ChannelValueCards(content);
   _list = new QVBoxLayout(content);
   // A little room between the cards and the scroll bar beside them.
@@ -30,6 +35,7 @@ OpenedFlightViewer::OpenedFlightViewer(QWidget* parent) : QScrollArea(parent) {
   _list->setSpacing(12);
   _list->addWidget(_fileCard);
   _list->addWidget(_configurationCard);
+  _list->addWidget(_analysisCard);
   _list->addWidget(_channelCards);
   _list->addStretch(1);
   setWidget(content);
@@ -42,12 +48,16 @@ void OpenedFlightViewer::showSession(const VorqTelemetryFile& file, int sessionI
   _fileCard->showFile(file, sessionIndex);
   _configurationCard->showConfiguration(session.configuration);
   _channelCards->showSession(session, audience);
+  // Once per session shown: a change of audience only re-filters what was computed here.
+  const FlightAnalysis analysis = analyseSession(session);
+  _analysisCard->showAnalysis(analysis, audience);
 
   // Another session is another flight: a fresh chart, at its whole-flight view.
   releaseChart();
   if (hasRpmChart(session)) {
     auto samples = std::make_shared<const RpmChartSeries>(rpmChartSeries(session));
     _rpmCard = new FlightRpmCard(std::move(samples), widget());
+    _rpmCard->chart()->setPhaseOverlay(std::make_shared<const ChartPhaseOverlay>(chartPhaseOverlay(analysis)));
     _list->insertWidget(_list->indexOf(_channelCards) + 1, _rpmCard);
     _rpmCard->show();
   }
@@ -60,6 +70,7 @@ void OpenedFlightViewer::releaseChart() {
 
 void OpenedFlightViewer::showAudience(const VorqTelemetrySession& session, AudienceMode audience) {
   _channelCards->showSession(session, audience);
+  _analysisCard->showAudience(audience);
 }
 
 }  // namespace vorq

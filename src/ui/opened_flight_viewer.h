@@ -8,12 +8,14 @@
 class QVBoxLayout;
 
 // An opened .vorq file as one vertically scrolling list: the file card, the saved
-// configuration, the channel values and, when the session has both RPM channels, its RPM
-// curves. It copies what it shows, so it never points into the file it was built from.
+// configuration, the flight analysis, the channel values and, when the session has both RPM
+// channels, its RPM curves with the timer's phases behind them. It copies what it shows, so it never points into the
+// file it was built from.
 
 namespace vorq {
 
 class ChannelValueCards;
+class FlightAnalysisCard;
 class FlightRpmCard;
 class VorqConfigurationCard;
 class VorqFileCard;
@@ -35,6 +37,7 @@ class OpenedFlightViewer : public QScrollArea {
   [[nodiscard]] VorqFileCard* fileCard() const { return _fileCard; }
   // The RPM card, or nullptr when the session lacks a target or measured RPM channel.
   [[nodiscard]] FlightRpmCard* rpmCard() const { return _rpmCard; }
+  [[nodiscard]] FlightAnalysisCard* analysisCard() const { return _analysisCard; }
 
  signals:
   void sessionChosen(int index);
@@ -43,6 +46,7 @@ class OpenedFlightViewer : public QScrollArea {
   QVBoxLayout* _list;
   VorqFileCard* _fileCard;
   VorqConfigurationCard* _configurationCard;
+  FlightAnalysisCard* _analysisCard;
   ChannelValueCards* _channelCards;
   FlightRpmCard* _rpmCard = nullptr;
 };

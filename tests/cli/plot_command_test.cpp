@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 
+#include "analysis/flight_analysis.h"
+#include "chart/chart_phase_overlay.h"
 #include "chart/rpm_chart_painter.h"
 #include "chart/session_rpm_series.h"
 #include "container/vorq_telemetry_exporter.h"
@@ -84,7 +86,8 @@ class PlotCommandTest : public ::testing::Test {
 
   // The chart of a session as the flight viewer paints it, over the window background.
   static QImage viewerChart(const std::filesystem::path& file, std::size_t sessionIndex, QSize size,
-                            std::optional<QPointF> pointer = std::nullopt, RpmCurveVisibility curves = {}) {
+                            std::optional<QPointF> pointer = std::nullopt, RpmCurveVisibility curves = {},
+                            bool phases = false) {
     const std::string text = testing::readWholeFile(file);
     const VorqTelemetryFile decoded = VorqTelemetryReader::decode(
         std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), "vuelo.vorq");
@@ -94,6 +97,10 @@ class PlotCommandTest : public ::testing::Test {
     RpmChartPainter painter;
     painter.setSamples(samples);
     painter.setCurveVisibility(curves);
+    if (phases) {
+      painter.setPhaseOverlay(std::make_shared<const ChartPhaseOverlay>(
+          chartPhaseOverlay(analyseSession(decoded.sessions.at(sessionIndex)))));
+    }
     QPainter canvas(&image);
     painter.paint(canvas, QSizeF(size), pointer);
     canvas.end();
@@ -144,6 +151,16 @@ TEST_F(PlotCommandTest, SizePointerAndHiddenCurvesAreThoseOfTheViewer) {
   EXPECT_EQ(image, viewerChart(_flight, 0, QSize(640, 260), QPointF(300.5, 90), {false, true, false}));
   EXPECT_NE(image, viewerChart(_flight, 0, QSize(640, 260), std::nullopt, {false, true, false}));
   EXPECT_NE(image, viewerChart(_flight, 0, QSize(640, 260), QPointF(300.5, 90)));
+}
+
+// The flight accelerates for 51 samples and then governs: two bands behind the curves.
+TEST_F(PlotCommandTest, PhasesOptionShadesThePhasesAsTheViewerDoes) {
+  const auto out = _folder / "fases.png";
+  const testing::CommandResult result = plot({_flight.string(), "--phases", "-o", out.string()});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const QImage image = picture(out);
+  EXPECT_EQ(image, viewerChart(_flight, 0, QSize(1200, 400), std::nullopt, {}, true));
+  EXPECT_NE(image, viewerChart(_flight, 0, QSize(1200, 400)));
 }
 
 TEST_F(PlotCommandTest, SessionOptionPicksTheSessionById) {
