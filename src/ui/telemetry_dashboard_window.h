@@ -42,7 +42,7 @@ class TelemetryDashboardWindow : public QWidget {
   void showWhereRemembered();
 
   // Large enough for an opened flight to show its chart without scrolling.
-  static constexpr QSize kFirstRunSize{1440, 1000};
+  static constexpr QSize kFirstRunSize{1600, 960};
 
   // The about box, over this window.
   void showAbout();

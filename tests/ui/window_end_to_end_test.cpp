@@ -32,7 +32,7 @@ TEST(WindowEndToEndTest, WindowAppearsStaysUpAndQuitsFromTheMenu) {
   EXPECT_EQ(session.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(session.exitCode(), 0) << output.toStdString();
   // A first run on a screen with room for it: the size that shows an opened flight whole.
-  EXPECT_TRUE(output.contains(QStringLiteral("window shown: 1440 1000"))) << output.toStdString();
+  EXPECT_TRUE(output.contains(QStringLiteral("window shown: 1600 960"))) << output.toStdString();
   EXPECT_TRUE(output.contains(QStringLiteral("still running"))) << output.toStdString();
   EXPECT_TRUE(output.contains(QStringLiteral("closed with status 0"))) << output.toStdString();
   // Nothing failed at start-up: no diagnostic line.
