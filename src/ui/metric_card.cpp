@@ -86,6 +86,7 @@ bool MetricCard::valueIsNumber() const {
 }
 
 void MetricCard::_contentChanged() {
+  _fittingValuePixelSizeCache.reset();
   QStringList parts{_label, _value};
   if (!_unit.isEmpty()) parts.append(_unit);
   const QString complete = parts.join(QLatin1Char(' '));
@@ -134,12 +135,13 @@ qreal MetricCard::_labelWidthNeeded() const {
 }
 
 int MetricCard::fittingValuePixelSize() const {
+  if (_fittingValuePixelSizeCache) return *_fittingValuePixelSizeCache;
   const qreal inner = width() - 2 * kHorizontalPadding;
   const qreal room = std::max(inner * 2.0 / 5.0, inner - kLabelGap - _labelWidthNeeded());
-  for (int size = kValuePixelSize; size > kMinimumValuePixelSize; --size) {
-    if (_valueWidthAt(size, _value) <= room) return size;
-  }
-  return kMinimumValuePixelSize;
+  int size = kValuePixelSize;
+  while (size > kMinimumValuePixelSize && _valueWidthAt(size, _value) > room) --size;
+  _fittingValuePixelSizeCache = size;
+  return size;
 }
 
 MetricCard::Geometry MetricCard::_geometry() const {

@@ -76,8 +76,10 @@ class MetricCard : public Card {
   QString _unit;
   QString _description;
   int _sharedValuePixelSize = 0;
-  // What the label needs on two lines, worked out once per label.
+  // What the label needs on two lines, worked out once per label, and the size the value fits
+  // at, once per content: the cards are drawn ten times a second.
   mutable std::optional<qreal> _labelWidthNeededCache;
+  mutable std::optional<int> _fittingValuePixelSizeCache;
 };
 
 }  // namespace vorq
