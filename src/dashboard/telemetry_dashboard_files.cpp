@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "container/vorq_telemetry_exporter.h"
+#include "dashboard/folder_opener.h"
 #include "dashboard/session_file_names.h"
 #include "dashboard/telemetry_dashboard.h"
 #include "dashboard/whole_file.h"
@@ -59,9 +60,8 @@ void TelemetryDashboard::openContainingFolder(const QString& path) {
   if (_disposed) {
     return;
   }
-  if (const std::optional<QString> error = _host.openFolder(QFileInfo(path).absolutePath())) {
-    _showNotice(
-        {.text = QStringLiteral("No se pudo abrir la carpeta: ") + *error, .kind = DashboardNotice::Kind::failure});
+  if (const std::optional<QString> reason = _host.openFolder(QFileInfo(path).absolutePath())) {
+    _showNotice({.text = folderNotShownNotice(path, *reason), .kind = DashboardNotice::Kind::failure});
   }
 }
 

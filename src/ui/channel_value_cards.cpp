@@ -3,6 +3,7 @@
 #include "chart/flow_layout.h"
 #include "ui/flight_viewer_format.h"
 #include "ui/metric_card.h"
+#include "ui/metric_card_rows.h"
 
 namespace vorq {
 
@@ -26,6 +27,20 @@ void ChannelValueCards::showSession(const VorqTelemetrySession& session, Audienc
     _cards->addWidget(card);
     card->show();  // now, not on the layout's next pass
   }
+  _shareValueSizes();
+}
+
+void ChannelValueCards::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  _shareValueSizes();  // another width can put other cards side by side
+}
+
+void ChannelValueCards::_shareValueSizes() {
+  QList<MetricCard*> cards;
+  for (int index = 0; index < _cards->count(); ++index) {
+    if (auto* card = qobject_cast<MetricCard*>(_cards->itemAt(index)->widget())) cards.append(card);
+  }
+  shareValueSizesByRow(cards, width(), _cards->horizontalSpacing());
 }
 
 }  // namespace vorq

@@ -1,13 +1,14 @@
 #include "ui/header_bar.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QToolButton>
+#include <algorithm>
 
 #include "dashboard/telemetry_dashboard.h"
 #include "ui/application_info.h"
 #include "ui/buttons.h"
 #include "ui/chip.h"
+#include "ui/one_line_text.h"
 #include "ui/theme.h"
 
 namespace vorq {
@@ -39,7 +40,7 @@ QString workspaceTitle(WorkspaceMode mode) {
 HeaderBar::HeaderBar(TelemetryDashboard& dashboard, QWidget* parent)
     : QWidget(parent),
       _dashboard(dashboard),
-      _title(new QLabel(this)),
+      _title(new OneLineText(this)),
       _clearButton(makeIconButton(IconName::sweep, QStringLiteral("Limpiar gráfica y datos"), this)),
       _saveButton(makeIconButton(IconName::download, QStringLiteral("Guardar sesión Vorq"), this)),
       _sourceBadge(new Chip(IconName::science, QString(), this)) {
@@ -47,13 +48,19 @@ HeaderBar::HeaderBar(TelemetryDashboard& dashboard, QWidget* parent)
   setFixedHeight(Theme::kHeaderBarHeight);
   _title->setObjectName(QStringLiteral("header-title"));
   _title->setFont(Theme::titleMedium());
-  _title->setTextFormat(Qt::PlainText);
-  // A narrow window cuts the title rather than pushing the buttons out.
-  _title->setMinimumWidth(0);
-  _title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  // A narrow window shortens the title rather than pushing the buttons out.
+  _title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   _clearButton->setObjectName(QStringLiteral("clear-data-button"));
   _saveButton->setObjectName(QStringLiteral("save-session-button"));
   _sourceBadge->setObjectName(QStringLiteral("source-badge"));
+  // As wide as its widest text, so choosing another source does not shift the buttons.
+  _sourceBadge->ensurePolished();
+  int widestBadge = 0;
+  for (const SourceKind kind : {SourceKind::simulator, SourceKind::serial, SourceKind::wifi}) {
+    _sourceBadge->setText(badgeFor(kind).text);
+    widestBadge = std::max(widestBadge, _sourceBadge->sizeHint().width());
+  }
+  _sourceBadge->setMinimumWidth(widestBadge);
 
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(20, 0, 16, 0);
@@ -72,7 +79,6 @@ HeaderBar::HeaderBar(TelemetryDashboard& dashboard, QWidget* parent)
 void HeaderBar::refresh() {
   const bool live = _dashboard.workspaceMode() == WorkspaceMode::live;
   _title->setText(workspaceTitle(_dashboard.workspaceMode()));
-  _title->setAccessibleName(_title->text());
   for (QWidget* item :
        {static_cast<QWidget*>(_clearButton), static_cast<QWidget*>(_saveButton), static_cast<QWidget*>(_sourceBadge)}) {
     item->setVisible(live);

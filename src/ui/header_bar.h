@@ -4,15 +4,17 @@
 
 #include "dashboard/dashboard_choices.h"
 
-class QLabel;
 class QToolButton;
 
 // The 52-high bar at the top of the window: the title line for the current workspace and, in
-// the live workspace, the clear and save buttons and the badge of the chosen source kind.
+// the live workspace, the clear and save buttons and the badge of the chosen source kind. A
+// narrow window shortens the title with an ellipsis; the buttons and the badge keep their
+// places whatever their state and whichever source is chosen.
 
 namespace vorq {
 
 class Chip;
+class OneLineText;
 class TelemetryDashboard;
 
 // "Vorq KYR DEV · Telemetría en vivo · v0.17.3+29" and its viewer counterpart.
@@ -29,7 +31,7 @@ class HeaderBar : public QWidget {
 
  private:
   TelemetryDashboard& _dashboard;
-  QLabel* _title;
+  OneLineText* _title;
   QToolButton* _clearButton;
   QToolButton* _saveButton;
   Chip* _sourceBadge;

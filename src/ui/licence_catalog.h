@@ -20,9 +20,15 @@ struct ComponentLicence {
 struct LicenceSource {
   const char* component;
   const char* licenceName;
-  // Resource paths: the component's own copyright or licence file first, then the common
-  // licence texts it refers to. Any that are present are shown, in this order.
-  QStringList resources;
+  // The component's copyright file: a package's machine-readable one, read for the copyright
+  // holders, or a plain licence file shown as it is.
+  QString copyrightResource;
+  // The full licence texts shown after the holders, in order (the LGPL needs the GPL beside
+  // it). Those that are present are shown.
+  QStringList licenceResources{};
+  // When no text above is given: the licence's name in the machine-readable file, which then
+  // spells the text out itself ("Expat").
+  const char* spelledOutLicence = nullptr;
 };
 
 // Every component the program uses, in the order the licence page lists them.

@@ -1,5 +1,7 @@
 #include "ui/live_workspace.h"
 
+#include <QEvent>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "dashboard/telemetry_dashboard.h"
@@ -43,12 +45,14 @@ LiveWorkspace::LiveWorkspace(TelemetryDashboard& dashboard, QWidget* parent)
   sections->addWidget(_acquisitionNotice);
   sections->addWidget(_chartCard);
   auto* column = new QVBoxLayout(body);
-  column->setContentsMargins(20, 16, 20, 20);
+  column->setContentsMargins(kOuterMargin, kOuterMargin, kOuterMargin, kOuterMargin);
   column->setSpacing(12);
   column->addWidget(_topControls);
   column->addLayout(sections);
   column->addStretch(1);
   setWidget(body);
+  verticalScrollBar()->installEventFilter(this);
+  _reserveScrollBarGutter();
 
   connect(_workspaceSelector, &WorkspaceSelector::modeChosen, &_dashboard, [this](WorkspaceMode mode) {
     if (mode == WorkspaceMode::live) {
@@ -71,6 +75,21 @@ LiveWorkspace::LiveWorkspace(TelemetryDashboard& dashboard, QWidget* parent)
     }
   });
   refresh();
+}
+
+bool LiveWorkspace::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == verticalScrollBar() && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+    _reserveScrollBarGutter();
+  }
+  return QScrollArea::eventFilter(watched, event);
+}
+
+void LiveWorkspace::_reserveScrollBarGutter() {
+  // The hidden bar's width stays a margin, so the body is as wide with the bar as without it.
+  QScrollBar* bar = verticalScrollBar();
+  bar->ensurePolished();  // its width comes from the style sheet
+  const int gutter = bar->isVisibleTo(this) ? 0 : bar->sizeHint().width();
+  setViewportMargins(0, 0, gutter, 0);
 }
 
 void LiveWorkspace::refresh() {

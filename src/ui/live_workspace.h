@@ -5,7 +5,8 @@
 // The live workspace's body: a scrolling column of the top controls, the connection bar, the
 // flight configuration, the metric cards, the acquisition notice and the chart. It is built
 // once; refresh() brings every widget up to date with the controller's state (texts, enabled
-// and shown states), so the ten updates a second a running source makes rebuild nothing.
+// and shown states), so the ten updates a second a running source makes rebuild nothing. The
+// scroll bar's width is kept free when it is hidden, so nothing moves sideways when it appears.
 
 namespace vorq {
 
@@ -28,7 +29,16 @@ class LiveWorkspace : public QScrollArea {
 
   void refresh();
 
+  // The margin around the body, the same as the flight viewer's so the selectors stay put when
+  // the workspace changes.
+  static constexpr int kOuterMargin = 16;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  void _reserveScrollBarGutter();
+
   TelemetryDashboard& _dashboard;
   WorkspaceSelector* _workspaceSelector;
   SourceSelector* _sourceSelector;

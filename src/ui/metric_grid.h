@@ -6,7 +6,8 @@
 #include "ui/metric_readings.h"
 
 // The live values as metric cards side by side, 12 apart, wrapping onto further rows. All
-// twelve cards exist from the start; the audience decides which are shown.
+// twelve cards exist from the start; the audience decides which are shown. The numbers of one
+// row share one size.
 
 namespace vorq {
 
@@ -22,8 +23,14 @@ class MetricGrid : public QWidget {
 
   [[nodiscard]] MetricCard* card(Metric metric) const { return _cards[static_cast<std::size_t>(metric)]; }
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
+  void _shareValueSizes();
+
   std::array<MetricCard*, kMetricSpecs.size()> _cards{};
+  std::array<bool, kMetricSpecs.size()> _shown{};
 };
 
 }  // namespace vorq

@@ -59,6 +59,17 @@ QString metricValue(Metric metric, const MetricSources& sources) {
   return {};
 }
 
+QString targetRpmOrigins(const MetricSources& sources) {
+  const QString sampleTarget =
+      sources.latest ? QStringLiteral("consigna de la muestra (%1 rpm)").arg(integer(sources.latest->targetRpm))
+                     : QStringLiteral("consigna de cada muestra");
+  const QString card = sources.configuration
+                           ? QStringLiteral("objetivo de la configuración del timer (%1 rpm)")
+                                 .arg(integer(sources.configuration->motorTargetRpm))
+                           : QStringLiteral("%1, mientras no llegue la configuración del timer").arg(sampleTarget);
+  return QStringLiteral("Tarjeta: %1.\nCurva «RPM objetivo» de la gráfica: %2.").arg(card, sampleTarget);
+}
+
 QString frameQualityText(const std::optional<TelemetrySample>& latest) {
   if (!latest) return QStringLiteral("0,0");
   const std::int64_t total = latest->telemetryValidFrames + latest->telemetryCrcErrors + latest->telemetryNoResponse;

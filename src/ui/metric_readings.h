@@ -52,6 +52,11 @@ struct MetricSources {
 
 [[nodiscard]] QString metricValue(Metric metric, const MetricSources& sources);
 
+// Where the "RPM objetivo" card's number comes from, and where the chart's target curve takes
+// its own: the card prefers the timer's programmed target, the curve follows what each sample
+// reports, and the two can differ.
+[[nodiscard]] QString targetRpmOrigins(const MetricSources& sources);
+
 // The share of valid frames as a percentage with one decimal point ("97.5"). Before any sample
 // it reads "0,0": that is how the station has always shown "nothing yet".
 [[nodiscard]] QString frameQualityText(const std::optional<TelemetrySample>& latest);

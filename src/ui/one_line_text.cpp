@@ -25,6 +25,10 @@ QSize OneLineText::minimumSizeHint() const {
   return {0, fontMetrics().height()};
 }
 
+QString OneLineText::displayedText() const {
+  return fontMetrics().elidedText(_text, Qt::ElideRight, width());
+}
+
 void OneLineText::changeEvent(QEvent* event) {
   // A new font (set by the screen or through the style) changes the line's height.
   if (event->type() == QEvent::FontChange) setFixedHeight(fontMetrics().height());
@@ -34,7 +38,7 @@ void OneLineText::changeEvent(QEvent* event) {
 void OneLineText::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
-  painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(_text, Qt::ElideRight, width()));
+  painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, displayedText());
 }
 
 }  // namespace vorq

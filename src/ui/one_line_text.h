@@ -18,6 +18,8 @@ class OneLineText : public QWidget {
 
   void setText(const QString& text);
   [[nodiscard]] QString text() const { return _text; }
+  // The text as drawn at the current width: whole, or cut with "…".
+  [[nodiscard]] QString displayedText() const;
 
   [[nodiscard]] QSize sizeHint() const override;
   [[nodiscard]] QSize minimumSizeHint() const override;

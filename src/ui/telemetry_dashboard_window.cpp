@@ -1,6 +1,7 @@
 #include "ui/telemetry_dashboard_window.h"
 
 #include <QCloseEvent>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -12,19 +13,24 @@
 #include "ui/header_bar.h"
 #include "ui/live_workspace.h"
 #include "ui/notice_area.h"
+#include "ui/user_preferences.h"
 #include "ui/viewer_body_factory.h"
 #include "ui/window_dashboard_host.h"
 
 namespace vorq {
 
 TelemetryDashboardWindow::TelemetryDashboardWindow(TelemetrySourceFactory& sources, DashboardClock& clock,
-                                                   QWidget* parent)
+                                                   UserPreferences* preferences, QWidget* parent)
     : QWidget(parent),
-      _host(std::make_unique<WindowDashboardHost>(this)),
+      _preferences(preferences),
+      _host(std::make_unique<WindowDashboardHost>(this, preferences)),
       _dashboard(std::make_unique<TelemetryDashboard>(sources, clock, *_host)) {
   setObjectName(QStringLiteral("dashboard-window"));
   setWindowTitle(applicationName());
   setAttribute(Qt::WA_StyledBackground, true);
+  // Tool tips explain the icon-only buttons, disabled ones included, and a user reads them
+  // while another window (a dialog, the file manager) has the focus as well.
+  setAttribute(Qt::WA_AlwaysShowToolTips, true);
   resize(1280, 860);
 
   _header = new HeaderBar(*_dashboard, this);
@@ -51,6 +57,9 @@ TelemetryDashboardWindow::TelemetryDashboardWindow(TelemetrySourceFactory& sourc
   connect(_menuBar, &DashboardMenuBar::aboutRequested, this, &TelemetryDashboardWindow::showAbout);
   connect(_dashboard.get(), &TelemetryDashboard::changed, this, &TelemetryDashboardWindow::_refresh);
   _dashboard->initState();
+  if (_preferences != nullptr) {
+    if (const std::optional<AudienceMode> audience = _preferences->audience()) _dashboard->setAudienceMode(*audience);
+  }
   _refresh();
 }
 
@@ -61,11 +70,36 @@ TelemetryDashboardWindow::~TelemetryDashboardWindow() {
   _dashboard.reset();
 }
 
+void TelemetryDashboardWindow::showWhereRemembered() {
+  if (_preferences != nullptr) {
+    if (const std::optional<QByteArray> geometry = _preferences->windowGeometry();
+        geometry && restoreGeometry(*geometry)) {
+      show();
+      return;
+    }
+  }
+  const QScreen* screen = this->screen();
+  const QRect available = screen != nullptr ? screen->availableGeometry() : QRect(QPoint(0, 0), kFirstRunSize);
+  if (available.width() >= kFirstRunSize.width() && available.height() >= kFirstRunSize.height()) {
+    resize(kFirstRunSize);
+    move(available.center() - rect().center());
+    show();
+    return;
+  }
+  // Sized to the screen as well, for a desktop whose window manager does not maximise.
+  setGeometry(available);
+  showMaximized();
+}
+
 void TelemetryDashboardWindow::showAbout() {
   AboutBox::showOver(this);
 }
 
 void TelemetryDashboardWindow::closeEvent(QCloseEvent* event) {
+  if (_preferences != nullptr) {
+    _preferences->setWindowGeometry(saveGeometry());
+    _preferences->setAudience(_dashboard->audienceMode());
+  }
   // Closing the window ends the program: the source lets go of its port or socket now.
   _dashboard->dispose();
   QWidget::closeEvent(event);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QWidget>
 #include <memory>
 
@@ -8,7 +9,8 @@ class QStackedWidget;
 // The program's one window: the header bar, the menu bar, and the workspace area showing the
 // live workspace or the flight viewer. It owns the controller and answers what the controller
 // asks of a window (notices, the no-data question, file dialogs). Every changed() of the
-// controller brings the widgets up to date; nothing is rebuilt.
+// controller brings the widgets up to date; nothing is rebuilt. Given preferences, it remembers
+// its size and place and the audience level between runs, and the folders of its file dialogs.
 
 namespace vorq {
 
@@ -19,18 +21,28 @@ class HeaderBar;
 class LiveWorkspace;
 class TelemetryDashboard;
 class TelemetrySourceFactory;
+class UserPreferences;
 class WindowDashboardHost;
 
 class TelemetryDashboardWindow : public QWidget {
   Q_OBJECT
 
  public:
-  // The factory and the clock must outlive the window. The controller starts listening to its
-  // first source and lists the serial ports at once.
-  TelemetryDashboardWindow(TelemetrySourceFactory& sources, DashboardClock& clock, QWidget* parent = nullptr);
+  // The factory, the clock and the preferences (when given) must outlive the window. The
+  // controller starts listening to its first source and lists the serial ports at once; the
+  // audience level is the one remembered, if any.
+  TelemetryDashboardWindow(TelemetrySourceFactory& sources, DashboardClock& clock,
+                           UserPreferences* preferences = nullptr, QWidget* parent = nullptr);
   ~TelemetryDashboardWindow() override;
 
   [[nodiscard]] TelemetryDashboard& dashboard() const { return *_dashboard; }
+
+  // Shows the window where it was last closed; the first time, at kFirstRunSize in the middle
+  // of its screen, or maximised on a screen too small for that.
+  void showWhereRemembered();
+
+  // Large enough for an opened flight to show its chart without scrolling.
+  static constexpr QSize kFirstRunSize{1600, 960};
 
   // The about box, over this window.
   void showAbout();
@@ -41,6 +53,7 @@ class TelemetryDashboardWindow : public QWidget {
  private:
   void _refresh();
 
+  UserPreferences* _preferences;
   std::unique_ptr<WindowDashboardHost> _host;
   std::unique_ptr<TelemetryDashboard> _dashboard;
   HeaderBar* _header = nullptr;

@@ -14,11 +14,15 @@
 #include "ui/startup_diagnostics.h"
 #include "ui/telemetry_dashboard_window.h"
 #include "ui/theme.h"
+#include "ui/user_preferences.h"
 
 namespace vorq {
 
 VorqTelemetryApp::VorqTelemetryApp(int& argc, char** argv)
     : _application(argc, argv),
+      // The user's own settings: the registry on Windows, ~/.config elsewhere.
+      _settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Vorq"), applicationName()),
+      _preferences(std::make_unique<UserPreferences>(_settings)),
       _sources(std::make_unique<LiveSourceFactory>()),
       _clock(std::make_unique<SystemClock>()) {
   QApplication::setApplicationName(applicationName());
@@ -45,8 +49,8 @@ int VorqTelemetryApp::run() {
       },
       std::cerr);
 
-  _window = std::make_unique<TelemetryDashboardWindow>(*_sources, *_clock);
-  _window->show();
+  _window = std::make_unique<TelemetryDashboardWindow>(*_sources, *_clock, _preferences.get());
+  _window->showWhereRemembered();
   startSimulatorIfAsked(_window->dashboard());
   // A file named on the command line (or handed over by the file manager) opens in the viewer.
   openFilesFromCommandLine(_window->dashboard(), QCoreApplication::arguments());

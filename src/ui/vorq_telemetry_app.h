@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QSettings>
 #include <memory>
 
 // The desktop program: the application object with its name and theme, the start-up checks,
@@ -11,6 +12,7 @@ namespace vorq {
 class DashboardClock;
 class TelemetryDashboardWindow;
 class TelemetrySourceFactory;
+class UserPreferences;
 
 class VorqTelemetryApp {
  public:
@@ -29,6 +31,8 @@ class VorqTelemetryApp {
  private:
   QApplication _application;
   bool _montserrat = false;
+  QSettings _settings;
+  std::unique_ptr<UserPreferences> _preferences;
   std::unique_ptr<TelemetrySourceFactory> _sources;
   std::unique_ptr<DashboardClock> _clock;
   std::unique_ptr<TelemetryDashboardWindow> _window;

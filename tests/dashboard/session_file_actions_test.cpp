@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -187,11 +188,21 @@ INSTANTIATE_TEST_SUITE_P(
                       SourceRecordCase{"serial", SourceKind::serial, "serial", R"("port": "COM7")"}),
     [](const ::testing::TestParamInfo<SourceRecordCase>& testInfo) { return testInfo.param.name; });
 
-TEST_F(SessionFileActionsTest, FolderThatCannotBeShownGivesANotice) {
-  host.folderError = "No such file or directory";
-  dashboard->openContainingFolder(pathOf("flight.vorq"));
+TEST_F(SessionFileActionsTest, FolderThatCannotBeShownSaysWhereTheFileIs) {
+  host.folderError = "no se encontró el programa xdg-open en este equipo";
+  dashboard->openContainingFolder(pathOf("vuelos/flight.vorq"));
+  ASSERT_EQ(host.openedFolders, QStringList{pathOf("vuelos")});
   ASSERT_EQ(host.notices.size(), 1u);
-  EXPECT_EQ(host.notices[0].text, "No se pudo abrir la carpeta: No such file or directory");
+  EXPECT_EQ(host.notices[0].text, "No se pudo abrir la carpeta " + QDir::toNativeSeparators(pathOf("vuelos")) +
+                                      " (no se encontró el programa xdg-open en este equipo); el archivo está en " +
+                                      QDir::toNativeSeparators(pathOf("vuelos/flight.vorq")));
+  EXPECT_EQ(host.notices[0].kind, DashboardNotice::Kind::failure);
+}
+
+TEST_F(SessionFileActionsTest, AFolderShownGivesNoNotice) {
+  dashboard->openContainingFolder(pathOf("flight.vorq"));
+  EXPECT_EQ(host.openedFolders, QStringList{folder.path()});
+  EXPECT_TRUE(host.notices.empty());
 }
 
 TEST_F(SessionFileActionsTest, ASaveThatCannotWriteSaysSoAndKeepsTheSession) {
@@ -356,6 +367,21 @@ TEST(DisplayNameOfPath, TakesTheLastComponentByThisPlatformsSeparators) {
   EXPECT_EQ(displayNameOfPath("/tmp/a\\b.vorq"), "a\\b.vorq");
 #endif
 }
+
+#if !defined(Q_OS_WIN)
+// A desktop without the file manager helper: the reason is the program, in Spanish, never the
+// operating system's "execv: No such file or directory".
+TEST(FileManagerCommand, AMissingFileManagerIsReportedInSpanish) {
+  QTemporaryDir emptyPath;
+  const QByteArray previousPath = qgetenv("PATH");
+  qputenv("PATH", emptyPath.path().toLocal8Bit());
+  const std::optional<QString> reason = openFolderInFileManager(emptyPath.path());
+  qputenv("PATH", previousPath);
+
+  ASSERT_TRUE(reason.has_value());
+  EXPECT_EQ(*reason, "no se encontró el programa xdg-open en este equipo");
+}
+#endif
 
 TEST(FileManagerCommand, StartsTheFileManagerOnAnAbsoluteFolderWithoutAShell) {
   const FileManagerCommand command = fileManagerCommand("vuelos/-hoy");

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QImage>
+#include <QMap>
 #include <QToolButton>
 
 #include "chart/rpm_chart_point.h"
@@ -201,7 +202,47 @@ TEST_F(LiveWorkspaceTest, ConfigurationFillsItsCardAndOverridesTheSampleTarget) 
     cells.append(value->text());
   }
   EXPECT_EQ(cells, (QStringList{"5 s", "30 s", "8000 rpm", "1120 KV", "14", "4S", "RÁPIDA"}));
-  EXPECT_EQ(find<MetricCard>("metric-target-rpm")->value(), QStringLiteral("8000"));
+  auto* target = find<MetricCard>("metric-target-rpm");
+  EXPECT_EQ(target->value(), QStringLiteral("8000"));
+  // The chart's target curve follows the sample's 10500: the tool tip says which is which.
+  EXPECT_EQ(target->toolTip(),
+            QStringLiteral("Tarjeta: objetivo de la configuración del timer (8000 rpm).\n"
+                           "Curva «RPM objetivo» de la gráfica: consigna de la muestra (10500 rpm)."));
+}
+
+TEST_F(LiveWorkspaceTest, WithoutAConfigurationTheTargetCardSaysItShowsTheSamplesTarget) {
+  recordOne(sampleIn(TimerState::acceleration, 1000ms));
+  EXPECT_EQ(find<MetricCard>("metric-target-rpm")->toolTip(),
+            QStringLiteral("Tarjeta: consigna de la muestra (10500 rpm), mientras no llegue la configuración del "
+                           "timer.\nCurva «RPM objetivo» de la gráfica: consigna de la muestra (10500 rpm)."));
+}
+
+TEST_F(LiveWorkspaceTest, TheNumbersOfOneRowShareOneReadableSize) {
+  click("audience-development-option");
+  connectV4Timer();
+  click("session-button");
+  source().sendSample(sampleIn(TimerState::governor, 1000ms));
+  source().sendGovernor(
+      {.elapsed = 1000ms, .active = true, .errorRpm = -10500, .correctionDshot = -640.5, .workingDshot = 650});
+  deliver();
+  QCoreApplication::sendPostedEvents();
+
+  QMap<int, QList<MetricCard*>> rows;  // by their top edge
+  for (MetricCard* card : find("metric-grid")->findChildren<MetricCard*>()) {
+    if (card->isVisibleTo(_window.get())) rows[card->y()].append(card);
+  }
+  ASSERT_GT(rows.size(), 1);
+  for (const QList<MetricCard*>& row : rows) {
+    std::optional<qreal> numberSize;
+    for (MetricCard* card : row) {
+      SCOPED_TRACE(card->objectName().toStdString());
+      EXPECT_GE(card->valuePixelSize(), MetricCard::kMinimumValuePixelSize);
+      EXPECT_EQ(card->shownValue(), card->value());
+      if (!card->valueIsNumber()) continue;
+      if (!numberSize) numberSize = card->valuePixelSize();
+      EXPECT_EQ(card->valuePixelSize(), *numberSize);
+    }
+  }
 }
 
 TEST_F(LiveWorkspaceTest, FrameQualityIsAShareWithOneDecimalPoint) {
