@@ -1,6 +1,6 @@
 #include "ui/connection_status.h"
 
-#include "dashboard/telemetry_dashboard.h"
+#include "dashboard/live_session.h"
 
 namespace vorq {
 namespace {
@@ -13,17 +13,17 @@ const QString kSeparator = QStringLiteral(" · ");
 
 }  // namespace
 
-ConnectionState ConnectionState::of(const TelemetryDashboard& dashboard) {
-  const std::optional<TelemetrySample>& latest = dashboard.latestSample();
+ConnectionState ConnectionState::of(const LiveSession& session) {
+  const std::optional<TelemetrySample>& latest = session.latestSample();
   return {
-      .running = dashboard.isSourceRunning(),
+      .running = session.isSourceRunning(),
       .timerState = latest ? latest->state : TimerState::safe,
-      .sourceKind = dashboard.sourceKind(),
-      .identity = dashboard.identity(),
+      .sourceKind = session.sourceKind(),
+      .identity = session.identity(),
       .degraded = latest && latest->degraded,
       .faultReason = latest ? latest->faultReason : FaultReason::none,
-      .sessionArmed = dashboard.sessionArmed(),
-      .sessionStarted = dashboard.sessionStarted(),
+      .sessionArmed = session.sessionArmed(),
+      .sessionStarted = session.sessionStarted(),
   };
 }
 

@@ -8,12 +8,12 @@
 #include "telemetry/fault_reason.h"
 #include "telemetry/timer_state.h"
 
-// What the connection bar says, worked out from the controller's state alone so the rules can
+// What the connection bar says, worked out from the live session's state alone so the rules can
 // be read (and tested) apart from the widgets that show them.
 
 namespace vorq {
 
-class TelemetryDashboard;
+class LiveSession;
 
 struct ConnectionState {
   bool running = false;
@@ -26,7 +26,7 @@ struct ConnectionState {
   bool sessionArmed = false;
   bool sessionStarted = false;
 
-  [[nodiscard]] static ConnectionState of(const TelemetryDashboard& dashboard);
+  [[nodiscard]] static ConnectionState of(const LiveSession& session);
   friend bool operator==(const ConnectionState&, const ConnectionState&) = default;
 };
 

@@ -60,11 +60,13 @@ DashboardMenuBar::DashboardMenuBar(TelemetryDashboard& dashboard, QWidget* paren
   connect(_showLive, &QAction::triggered, &_dashboard, &TelemetryDashboard::showLiveTelemetry);
   connect(_showViewer, &QAction::triggered, &_dashboard, &TelemetryDashboard::showFlightViewer);
   connect(about, &QAction::triggered, this, &DashboardMenuBar::aboutRequested);
+  connect(&_dashboard, &TelemetryDashboard::workspaceChanged, this, &DashboardMenuBar::refresh);
+  connect(&_dashboard.flight(), &OpenedFlight::fileChanged, this, &DashboardMenuBar::refresh);
   refresh();
 }
 
 void DashboardMenuBar::refresh() {
-  _closeFile->setEnabled(_dashboard.openedFile().has_value());
+  _closeFile->setEnabled(_dashboard.flight().file().has_value());
   _showLive->setEnabled(_dashboard.workspaceMode() != WorkspaceMode::live);
   _showViewer->setEnabled(_dashboard.workspaceMode() != WorkspaceMode::viewer);
 }

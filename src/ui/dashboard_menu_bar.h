@@ -5,7 +5,7 @@
 class QAction;
 
 // The window's flat menu bar: "Archivo", "Ver", "Herramientas" and "Ayuda". Entries without an
-// action yet are shown disabled; the others follow the controller's state through refresh().
+// action yet are shown disabled; the others follow the workspace and the opened file.
 // No entry has a keyboard shortcut.
 
 namespace vorq {

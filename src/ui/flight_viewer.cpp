@@ -67,35 +67,51 @@ FlightViewer::FlightViewer(TelemetryDashboard& dashboard, QWidget* parent)
           [this](AudienceMode mode) { _dashboard.setAudienceMode(mode); });
   connect(_openButton, &QPushButton::clicked, this, [this] { _dashboard.openVorqFile(); });
   connect(_opened, &OpenedFlightViewer::sessionChosen, this, [this](int index) { _dashboard.selectSession(index); });
-  connect(&_dashboard, &TelemetryDashboard::changed, this, &FlightViewer::_refresh);
-  _refresh();
+  const OpenedFlight& flight = _dashboard.flight();
+  connect(&flight, &OpenedFlight::fileChanged, this, &FlightViewer::_showFile);
+  connect(&flight, &OpenedFlight::sessionSelected, this, &FlightViewer::_showSelectedSession);
+  connect(&_dashboard, &TelemetryDashboard::workspaceChanged, this, &FlightViewer::_showChoices);
+  connect(&_dashboard, &TelemetryDashboard::audienceChanged, this, &FlightViewer::_showChoices);
+  connect(&_dashboard, &TelemetryDashboard::audienceChanged, this, &FlightViewer::_showAudience);
+  _showChoices();
+  _showFile();
 }
 
-void FlightViewer::_refresh() {
+void FlightViewer::_showChoices() {
   _workspaceSelector->setMode(_dashboard.workspaceMode());
   _audienceSelector->setMode(_dashboard.audienceMode());
+}
 
-  const auto& file = _dashboard.openedFile();
+int FlightViewer::_selectedIndex() const {
+  const auto& file = _dashboard.flight().file();
+  const int selected = _dashboard.flight().selectedSessionIndex();
+  return file && selected >= 0 && selected < static_cast<int>(file->sessions.size()) ? selected : 0;
+}
+
+void FlightViewer::_showFile() {
+  const auto& file = _dashboard.flight().file();
   if (!file) {
-    if (_shown) _opened->releaseChart();
-    _shown.reset();
+    if (_showingFile) _opened->releaseChart();
+    _showingFile = false;
     _content->setCurrentWidget(_empty);
     return;
   }
-  const int sessionCount = static_cast<int>(file->sessions.size());
-  const int selected = _dashboard.selectedSessionIndex();
-  const Shown now{.sessions = file->sessions.data(),
-                  .sessionIndex = selected >= 0 && selected < sessionCount ? selected : 0,
-                  .audience = _dashboard.audienceMode()};
-  const bool sameFile = _shown && _shown->sessions == now.sessions;
-  if (!sameFile || _shown->sessionIndex != now.sessionIndex) {
-    _opened->showSession(*file, now.sessionIndex, now.audience);
-    if (!sameFile) _opened->verticalScrollBar()->setValue(0);
-  } else if (_shown->audience != now.audience) {
-    _opened->showAudience(file->sessions[static_cast<std::size_t>(now.sessionIndex)], now.audience);
-  }
-  _shown = now;
+  _opened->showSession(*file, _selectedIndex(), _dashboard.audienceMode());
+  _opened->verticalScrollBar()->setValue(0);
+  _showingFile = true;
   _content->setCurrentWidget(_opened);
+}
+
+void FlightViewer::_showSelectedSession() {
+  if (const auto& file = _dashboard.flight().file()) {
+    _opened->showSession(*file, _selectedIndex(), _dashboard.audienceMode());
+  }
+}
+
+void FlightViewer::_showAudience() {
+  if (const auto& file = _dashboard.flight().file()) {
+    _opened->showAudience(file->sessions[static_cast<std::size_t>(_selectedIndex())], _dashboard.audienceMode());
+  }
 }
 
 }  // namespace vorq

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QWidget>
-#include <optional>
 
 #include "dashboard/dashboard_choices.h"
 
@@ -11,9 +10,8 @@ class QStackedLayout;
 // The flight viewer workspace: the workspace and audience selectors with the button that opens
 // a .vorq file, the title, and either the empty state or the opened file.
 //
-// It follows the controller's changed() like every screen, but rebuilds the file's content only
-// when the file, the session or the audience has changed: the controller changes ten times a
-// second while a source runs, and none of that touches a recorded file.
+// It follows the opened flight and the view choices: the file's content is rebuilt when another
+// file is opened or another session chosen, and only relabelled when the audience changes.
 
 namespace vorq {
 
@@ -33,16 +31,11 @@ class FlightViewer : public QWidget {
   [[nodiscard]] OpenedFlightViewer* openedFile() const { return _opened; }
 
  private:
-  // What the opened part currently shows. The file is told apart by the address of its session
-  // list: a newly opened file is decoded while the previous one is still held, so the two can
-  // never share it, and closing a file is seen (as no file) before another can be opened.
-  struct Shown {
-    const void* sessions = nullptr;
-    int sessionIndex = 0;
-    AudienceMode audience = AudienceMode::basic;
-  };
-
-  void _refresh();
+  void _showChoices();
+  void _showFile();
+  void _showSelectedSession();
+  void _showAudience();
+  [[nodiscard]] int _selectedIndex() const;
 
   TelemetryDashboard& _dashboard;
   WorkspaceSelector* _workspaceSelector;
@@ -51,7 +44,7 @@ class FlightViewer : public QWidget {
   QStackedLayout* _content;
   EmptyFlightViewer* _empty;
   OpenedFlightViewer* _opened;
-  std::optional<Shown> _shown;
+  bool _showingFile = false;
 };
 
 }  // namespace vorq

@@ -66,6 +66,8 @@ HeaderBar::HeaderBar(TelemetryDashboard& dashboard, QWidget* parent)
 
   connect(_clearButton, &QToolButton::clicked, &_dashboard, &TelemetryDashboard::clearData);
   connect(_saveButton, &QToolButton::clicked, &_dashboard, &TelemetryDashboard::exportSession);
+  connect(&_dashboard, &TelemetryDashboard::workspaceChanged, this, &HeaderBar::refresh);
+  connect(&_dashboard.live(), &LiveSession::changed, this, &HeaderBar::refresh);
   refresh();
 }
 
@@ -78,10 +80,19 @@ void HeaderBar::refresh() {
     item->setVisible(live);
   }
   if (!live) return;
-  _clearButton->setEnabled(!_dashboard.liveSamples().empty() || !_dashboard.sessionSamples().empty() ||
-                           _dashboard.latestSample().has_value());
-  _saveButton->setEnabled(!_dashboard.sessionSamples().empty());
-  const Badge badge = badgeFor(_dashboard.sourceKind());
+  const LiveSession& session = _dashboard.live();
+  _clearButton->setEnabled(!session.liveSamples().empty() || !session.sessionSamples().empty() ||
+                           session.latestSample().has_value());
+  // Busy while a save is being written: one save at a time.
+  _saveButton->setEnabled(!session.sessionSamples().empty() && !session.isSaving());
+  _saveButton->setToolTip(session.isSaving() ? QStringLiteral("Guardando sesión Vorq…")
+                                             : QStringLiteral("Guardar sesión Vorq"));
+  if (session.isSaving()) {
+    _saveButton->setCursor(Qt::BusyCursor);
+  } else {
+    _saveButton->unsetCursor();
+  }
+  const Badge badge = badgeFor(session.sourceKind());
   _sourceBadge->setIconName(badge.icon);
   _sourceBadge->setText(badge.text);
 }

@@ -22,7 +22,8 @@ class HeaderBar : public QWidget {
   Q_OBJECT
 
  public:
-  // The buttons call the controller's operations; refresh() shows its state.
+  // The buttons call the controller's operations; the bar follows the workspace choice and the
+  // live session by itself.
   HeaderBar(TelemetryDashboard& dashboard, QWidget* parent = nullptr);
 
   void refresh();

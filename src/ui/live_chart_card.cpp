@@ -33,12 +33,11 @@ LiveChartCard::LiveChartCard(QWidget* parent)
   column->addWidget(_footer);
 }
 
-void LiveChartCard::render(const std::vector<TelemetrySample>& samples, AudienceMode audience,
-                           const std::optional<TelemetrySample>& latest) {
-  RpmChartSeries series = rpmChartSeries(samples);
-  if (*_chart->samples() != series) {
-    _chart->setSamples(std::make_shared<const RpmChartSeries>(std::move(series)));
-  }
+void LiveChartCard::showSamples(const std::vector<TelemetrySample>& samples) {
+  _chart->setSamples(std::make_shared<const RpmChartSeries>(rpmChartSeries(samples)));
+}
+
+void LiveChartCard::showFooter(AudienceMode audience, const std::optional<TelemetrySample>& latest) {
   _footer->setText(chartFooterText(audience, latest));
 }
 

@@ -24,10 +24,11 @@ class LiveChartCard : public Card {
 
   explicit LiveChartCard(QWidget* parent = nullptr);
 
-  // Hands the chart a new list only when what it draws of the samples changed, so the updates
-  // that do not touch the samples cost no repaint.
-  void render(const std::vector<TelemetrySample>& samples, AudienceMode audience,
-              const std::optional<TelemetrySample>& latest);
+  // Hands the chart the live window of samples; called when samples were appended or cleared,
+  // so the other updates of the live session cost the chart nothing.
+  void showSamples(const std::vector<TelemetrySample>& samples);
+  // The footer line under the chart.
+  void showFooter(AudienceMode audience, const std::optional<TelemetrySample>& latest);
 
   [[nodiscard]] ScrollableRpmChart* chart() const { return _chart; }
 

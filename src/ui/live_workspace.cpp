@@ -64,28 +64,37 @@ LiveWorkspace::LiveWorkspace(TelemetryDashboard& dashboard, QWidget* parent)
   connect(_sourceSelector, &SourceSelector::refreshRequested, &_dashboard, &TelemetryDashboard::refreshPorts);
   connect(_connectionBar, &ConnectionBar::toggleSourceRequested, &_dashboard, &TelemetryDashboard::toggleSource);
   connect(_connectionBar, &ConnectionBar::sessionActionRequested, &_dashboard, [this] {
-    if (_dashboard.sessionArmed()) {
+    if (_dashboard.live().sessionArmed()) {
       _dashboard.stopSession();
     } else {
       _dashboard.startSession();
     }
   });
+  const LiveSession& session = _dashboard.live();
+  connect(&session, &LiveSession::changed, this, &LiveWorkspace::refresh);
+  connect(&session, &LiveSession::samplesAppended, this,
+          [this] { _chartCard->showSamples(_dashboard.live().liveSamples()); });
+  connect(&session, &LiveSession::samplesCleared, this,
+          [this] { _chartCard->showSamples(_dashboard.live().liveSamples()); });
+  connect(&_dashboard, &TelemetryDashboard::workspaceChanged, this, &LiveWorkspace::refresh);
+  connect(&_dashboard, &TelemetryDashboard::audienceChanged, this, &LiveWorkspace::refresh);
+  _chartCard->showSamples(session.liveSamples());
   refresh();
 }
 
 void LiveWorkspace::refresh() {
-  const TelemetryDashboard& state = _dashboard;
-  _workspaceSelector->setMode(state.workspaceMode());
-  _audienceSelector->setMode(state.audienceMode());
+  const LiveSession& state = _dashboard.live();
+  const AudienceMode audience = _dashboard.audienceMode();
+  _workspaceSelector->setMode(_dashboard.workspaceMode());
+  _audienceSelector->setMode(audience);
   _sourceSelector->render(state.sourceKind(), state.ports(), state.selectedPort(), state.isSourceRunning());
   _connectionBar->render(ConnectionState::of(state));
   _configurationCard->render(state.configuration());
   _metrics->render(
-      state.audienceMode(),
-      {.latest = state.latestSample(), .configuration = state.configuration(), .governor = state.governor()});
+      audience, {.latest = state.latestSample(), .configuration = state.configuration(), .governor = state.governor()});
   const std::optional<TelemetrySample>& latest = state.latestSample();
   _acquisitionNotice->setVisible(latest && latest->state == TimerState::acceleration);
-  _chartCard->render(state.liveSamples(), state.audienceMode(), latest);
+  _chartCard->showFooter(audience, latest);
 }
 
 }  // namespace vorq

@@ -4,8 +4,9 @@
 
 // The live workspace's body: a scrolling column of the top controls, the connection bar, the
 // flight configuration, the metric cards, the acquisition notice and the chart. It is built
-// once; refresh() brings every widget up to date with the controller's state (texts, enabled
-// and shown states), so the ten updates a second a running source makes rebuild nothing.
+// once and follows the live session and the view choices by itself: refresh() brings every
+// widget up to date (texts, enabled and shown states), so the ten updates a second a running
+// source makes rebuild nothing, and the chart is handed new samples only when they change.
 
 namespace vorq {
 

@@ -9,15 +9,16 @@ namespace vorq {
 
 void startSimulatorIfAsked(TelemetryDashboard& dashboard) {
   if (qEnvironmentVariable(kAutostartSimulatorVariable) != QLatin1String("1")) return;
-  if (dashboard.sourceKind() != SourceKind::simulator || dashboard.isSourceRunning()) return;
+  LiveSession& session = dashboard.live();
+  if (session.sourceKind() != SourceKind::simulator || session.isSourceRunning()) return;
   // Arms once, when the identity first allows it; after that the session is the user's.
   auto armed = std::make_shared<QMetaObject::Connection>();
-  *armed = QObject::connect(&dashboard, &TelemetryDashboard::changed, &dashboard, [&dashboard, armed] {
-    if (!dashboard.isSourceRunning() || !dashboard.identity() || !dashboard.identity()->isV4()) return;
+  *armed = QObject::connect(&session, &LiveSession::changed, &session, [&session, armed] {
+    if (!session.isSourceRunning() || !session.identity() || !session.identity()->isV4()) return;
     QObject::disconnect(*armed);
-    dashboard.startSession();
+    session.startSession();
   });
-  dashboard.toggleSource();
+  session.toggleSource();
 }
 
 }  // namespace vorq

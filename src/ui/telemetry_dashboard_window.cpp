@@ -9,10 +9,10 @@
 #include "ui/application_info.h"
 #include "ui/dashboard_menu_bar.h"
 #include "ui/file_opening_bar.h"
+#include "ui/flight_viewer.h"
 #include "ui/header_bar.h"
 #include "ui/live_workspace.h"
 #include "ui/notice_area.h"
-#include "ui/viewer_body_factory.h"
 #include "ui/window_dashboard_host.h"
 
 namespace vorq {
@@ -33,7 +33,7 @@ TelemetryDashboardWindow::TelemetryDashboardWindow(TelemetrySourceFactory& sourc
   _workspaces = new QStackedWidget(this);
   _workspaces->setObjectName(QStringLiteral("workspaces"));
   _liveWorkspace = new LiveWorkspace(*_dashboard, _workspaces);
-  _viewerWorkspace = createFlightViewerBody(*_dashboard, _workspaces);
+  _viewerWorkspace = new FlightViewer(*_dashboard, _workspaces);
   _workspaces->addWidget(_liveWorkspace);
   _workspaces->addWidget(_viewerWorkspace);
 
@@ -49,9 +49,11 @@ TelemetryDashboardWindow::TelemetryDashboardWindow(TelemetrySourceFactory& sourc
 
   connect(_menuBar, &DashboardMenuBar::quitRequested, this, &QWidget::close);
   connect(_menuBar, &DashboardMenuBar::aboutRequested, this, &TelemetryDashboardWindow::showAbout);
-  connect(_dashboard.get(), &TelemetryDashboard::changed, this, &TelemetryDashboardWindow::_refresh);
+  connect(_dashboard.get(), &TelemetryDashboard::workspaceChanged, this, &TelemetryDashboardWindow::_showWorkspace);
+  connect(&_dashboard->flight(), &OpenedFlight::openingChanged, this, &TelemetryDashboardWindow::_showOpening);
   _dashboard->initState();
-  _refresh();
+  _showWorkspace();
+  _showOpening();
 }
 
 TelemetryDashboardWindow::~TelemetryDashboardWindow() {
@@ -71,14 +73,13 @@ void TelemetryDashboardWindow::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
 }
 
-void TelemetryDashboardWindow::_refresh() {
-  _header->refresh();
-  _menuBar->refresh();
+void TelemetryDashboardWindow::_showWorkspace() {
   const bool live = _dashboard->workspaceMode() == WorkspaceMode::live;
   _workspaces->setCurrentWidget(live ? static_cast<QWidget*>(_liveWorkspace) : _viewerWorkspace);
-  // The live workspace is brought up to date while hidden too, so it is current when shown.
-  _liveWorkspace->refresh();
-  const bool opening = _dashboard->isOpeningVorqFile();
+}
+
+void TelemetryDashboardWindow::_showOpening() {
+  const bool opening = _dashboard->flight().isOpening();
   _openingBar->setVisible(opening);
   if (opening) {
     setCursor(Qt::BusyCursor);

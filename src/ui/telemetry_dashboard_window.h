@@ -7,8 +7,9 @@ class QStackedWidget;
 
 // The program's one window: the header bar, the menu bar, and the workspace area showing the
 // live workspace or the flight viewer. It owns the controller and answers what the controller
-// asks of a window (notices, the no-data question, file dialogs). Every changed() of the
-// controller brings the widgets up to date; nothing is rebuilt.
+// asks of a window (notices, the no-data question, file dialogs). Each part of the window
+// follows the document it shows; the window itself follows only the workspace choice and
+// whether a file is being opened.
 
 namespace vorq {
 
@@ -16,6 +17,7 @@ class DashboardClock;
 class DashboardMenuBar;
 class FileOpeningBar;
 class HeaderBar;
+class FlightViewer;
 class LiveWorkspace;
 class TelemetryDashboard;
 class TelemetrySourceFactory;
@@ -39,7 +41,8 @@ class TelemetryDashboardWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void _refresh();
+  void _showWorkspace();
+  void _showOpening();
 
   std::unique_ptr<WindowDashboardHost> _host;
   std::unique_ptr<TelemetryDashboard> _dashboard;
@@ -48,8 +51,7 @@ class TelemetryDashboardWindow : public QWidget {
   FileOpeningBar* _openingBar = nullptr;
   QStackedWidget* _workspaces = nullptr;
   LiveWorkspace* _liveWorkspace = nullptr;
-  // The flight viewer's body, made by createFlightViewerBody().
-  QWidget* _viewerWorkspace = nullptr;
+  FlightViewer* _viewerWorkspace = nullptr;
 };
 
 }  // namespace vorq

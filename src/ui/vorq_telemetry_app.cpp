@@ -1,5 +1,7 @@
 #include "ui/vorq_telemetry_app.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <stdexcept>
 
@@ -52,6 +54,12 @@ int VorqTelemetryApp::run() {
   openFilesFromCommandLine(_window->dashboard(), QCoreApplication::arguments());
   const int code = QApplication::exec();
   _window.reset();
+  if (OpenedFlight::decodesRunning() > 0) {
+    // A large file was still being decoded when the window closed. Its result is not wanted,
+    // and the normal ending would tear down what the decode still uses, so end here.
+    std::fflush(nullptr);
+    std::_Exit(code);
+  }
   return code;
 }
 

@@ -48,7 +48,14 @@ class DashboardTest : public ::testing::Test {
     static QCoreApplication application(argc, argv);
     sources.ports = {"COM3", "COM7"};
     dashboard = std::make_unique<TelemetryDashboard>(sources, clock, host);
-    QObject::connect(dashboard.get(), &TelemetryDashboard::changed, [this] { ++changes; });
+    // Every announcement of either document or of the view choices.
+    const auto count = [this] { ++changes; };
+    QObject::connect(&dashboard->live(), &LiveSession::changed, count);
+    QObject::connect(&dashboard->flight(), &OpenedFlight::openingChanged, count);
+    QObject::connect(&dashboard->flight(), &OpenedFlight::fileChanged, count);
+    QObject::connect(&dashboard->flight(), &OpenedFlight::sessionSelected, count);
+    QObject::connect(dashboard.get(), &TelemetryDashboard::workspaceChanged, count);
+    QObject::connect(dashboard.get(), &TelemetryDashboard::audienceChanged, count);
     dashboard->initState();
   }
 

@@ -71,12 +71,12 @@ class FlightViewerTest : public ::testing::Test {
   // Opens `path` the way a file named on the command line is opened, and waits for it.
   void openPath(const QString& path) {
     openFilesFromCommandLine(dashboard, {QStringLiteral("vorq-telemetry"), path});
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !dashboard.isOpeningVorqFile(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !dashboard.flight().isOpening(); }, 20000));
   }
 
   void open(const RecordedFile& file) {
     openPath(write(file));
-    ASSERT_TRUE(dashboard.openedFile().has_value()) << host.noticeTexts().join('\n').toStdString();
+    ASSERT_TRUE(dashboard.flight().file().has_value()) << host.noticeTexts().join('\n').toStdString();
   }
 
   template <typename Widget>
@@ -151,7 +151,7 @@ TEST_F(FlightViewerTest, WithoutAFileShowsTheEmptyStateAndItsButtonOpensOne) {
   EXPECT_EQ(host.openRequests[0].filter.extension, QStringLiteral("vorq"));
 
   host.openRequests[0].answer(write(RecordedFile{}));
-  ASSERT_TRUE(QTest::qWaitFor([this] { return dashboard.openedFile().has_value(); }, 20000));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return dashboard.flight().file().has_value(); }, 20000));
   EXPECT_FALSE(showsEmptyState());
   EXPECT_TRUE(viewer->openedFile()->isVisible());
   EXPECT_EQ(fileFacts().value(QStringLiteral("Archivo")), QStringLiteral("vuelo.vorq"));
@@ -216,7 +216,7 @@ TEST_F(FlightViewerTest, ThreeSessionFileListsItsSessionsAndShowsThePickedOne) {
   // The user picks the next entry.
   sessions->comboBox()->setFocus();
   QTest::keyClick(sessions->comboBox(), Qt::Key_Down);
-  EXPECT_EQ(dashboard.selectedSessionIndex(), 1);
+  EXPECT_EQ(dashboard.flight().selectedSessionIndex(), 1);
   EXPECT_EQ(sessions->selectedIndex(), 1);
   EXPECT_EQ(fileFacts().value(QStringLiteral("Muestras")), QStringLiteral("9"));
   EXPECT_EQ(configurationCells(), QStringList{QStringLiteral("Batería: 4S")});
@@ -398,7 +398,7 @@ TEST_F(FlightViewerTest, FileNamedOnTheCommandLineOpensInTheViewerOrSaysWhyNot) 
   file.sessions[1].id = "session-0002";
   openPath(write(file, QStringLiteral("grabación del domingo.vorq")));
   EXPECT_EQ(dashboard.workspaceMode(), WorkspaceMode::viewer);
-  EXPECT_EQ(dashboard.selectedSessionIndex(), 0);
+  EXPECT_EQ(dashboard.flight().selectedSessionIndex(), 0);
   EXPECT_EQ(fileFacts().value(QStringLiteral("Archivo")), QStringLiteral("grabación del domingo.vorq"));
   EXPECT_EQ(host.noticeTexts().last(), QStringLiteral("Archivo Vorq abierto: grabación del domingo.vorq"));
 

@@ -296,7 +296,7 @@ TEST_F(LiveWorkspaceTest, SerialPortsAreListedOnceInCharacterOrder) {
   // Choosing an entry gives the controller a new source on that port.
   ports->setCurrentIndex(1);
   emit ports->activated(1);
-  EXPECT_EQ(dashboard().selectedPort(), QStringLiteral("COM10"));
+  EXPECT_EQ(dashboard().live().selectedPort(), QStringLiteral("COM10"));
   EXPECT_EQ(source().port, QStringLiteral("COM10"));
 
   click("source-button");
@@ -348,7 +348,7 @@ TEST_F(LiveWorkspaceTest, ChartDrawsTheLiveSamplesAndIsHandedANewListOnlyWhenThe
   source().sendSample(second);
   deliver();
   const auto shown = chart->samples();
-  EXPECT_EQ(*shown, rpmChartSeries(dashboard().liveSamples()));
+  EXPECT_EQ(*shown, rpmChartSeries(dashboard().live().liveSamples()));
   ASSERT_EQ(shown->size(), 2U);
   EXPECT_EQ(shown->at(0).opticalRpm, 10'400);
 

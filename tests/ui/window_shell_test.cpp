@@ -118,10 +118,10 @@ TEST_F(WindowShellTest, SelectorsSwitchWorkspacesAndKeepTheRecordingGoing) {
   ASSERT_TRUE(viewerAudience->isVisibleTo(_window.get()));
   viewerAudience->findChild<QAbstractButton*>(QStringLiteral("audience-development-option"))->click();
   EXPECT_TRUE(source().isRunning());
-  EXPECT_TRUE(dashboard().sessionArmed());
+  EXPECT_TRUE(dashboard().live().sessionArmed());
 
   action("show-live-telemetry-action")->trigger();
-  EXPECT_EQ(dashboard().liveSamples().size(), 2U);
+  EXPECT_EQ(dashboard().live().liveSamples().size(), 2U);
   EXPECT_EQ(textOf("chart-footer"), QStringLiteral("CRC: 0   ·   Pérdidas: 0   ·   Tiempo: 00:00.1"));
   EXPECT_TRUE(shown("metric-governor-output"));
   EXPECT_TRUE(find<QAbstractButton>("audience-development-option")->isChecked());
@@ -138,10 +138,10 @@ TEST_F(WindowShellTest, ABarShowsWhileAFileIsReadAndGoesWithIt) {
   EXPECT_TRUE(shown("vorq-opening-bar"));
   EXPECT_EQ(_window->cursor().shape(), Qt::BusyCursor);
 
-  ASSERT_TRUE(QTest::qWaitFor([this] { return !dashboard().isOpeningVorqFile(); }, 20000));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !dashboard().flight().isOpening(); }, 20000));
   EXPECT_FALSE(shown("vorq-opening-bar"));
   EXPECT_NE(_window->cursor().shape(), Qt::BusyCursor);
-  EXPECT_TRUE(dashboard().openedFile().has_value());
+  EXPECT_TRUE(dashboard().flight().file().has_value());
   EXPECT_EQ(dashboard().workspaceMode(), WorkspaceMode::viewer);
 }
 
@@ -202,7 +202,7 @@ TEST_F(WindowShellTest, NoDataQuestionIsModalAndPararDisarms) {
   EXPECT_EQ(question->plainButton()->text(), QStringLiteral("Parar"));
   EXPECT_EQ(question->filledButton()->text(), QStringLiteral("Continuar"));
   question->plainButton()->click();
-  EXPECT_FALSE(dashboard().sessionArmed());
+  EXPECT_FALSE(dashboard().live().sessionArmed());
   EXPECT_EQ(find<QAbstractButton>("session-button")->text(), QStringLiteral("Iniciar"));
 }
 
