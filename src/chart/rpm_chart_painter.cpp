@@ -6,6 +6,8 @@
 
 namespace vorq {
 
+RpmChartPainter::RpmChartPainter(QString fontFamily) : _fontFamily(std::move(fontFamily)), _metrics(_fontFamily) {}
+
 void RpmChartPainter::setSamples(std::span<const RpmChartPoint> samples) {
   _samples = samples;
   ++_revision;
@@ -63,7 +65,7 @@ void RpmChartPainter::_ensureLayer(QSizeF canvasSize, double devicePixelRatio, Q
   if (geometry.hasPlotArea) {
     QPainter layerPainter(&_layer);
     layerPainter.translate(-visible.topLeft());
-    drawRpmChartLayer(layerPainter, geometry, _reduced, visible);
+    drawRpmChartLayer(layerPainter, geometry, _reduced, _fontFamily, visible);
   }
   _layerKey = layerKey;
 }
@@ -84,7 +86,7 @@ void RpmChartPainter::paint(QPainter& painter, QSizeF canvasSize, std::optional<
   }
   if (pointer) {
     if (const std::optional<RpmChartReadOut> readOut = readOutAt(canvasSize, *pointer)) {
-      drawRpmChartReadOut(painter, *readOut);
+      drawRpmChartReadOut(painter, *readOut, _fontFamily);
     }
   }
 }

@@ -17,7 +17,7 @@
 #include "cli/argument_reader.h"
 #include "cli/commands.h"
 #include "container/vorq_telemetry_reader.h"
-#include "ui/theme.h"
+#include "look/embedded_font.h"
 
 namespace vorq::cli {
 namespace {
@@ -118,7 +118,7 @@ QImage drawChart(const VorqTelemetrySession& session, const PlotRequest& request
   }
   image.fill(kWindowBackground);
   const RpmChartSeries samples = rpmChartSeries(session);
-  RpmChartPainter painter;
+  RpmChartPainter painter(themeFontFamily());
   painter.setSamples(samples);
   painter.setCurveVisibility(request.curves);
   QPainter canvas(&image);
@@ -224,8 +224,6 @@ int runPlot(const Arguments& arguments) {
   char name[] = "vorq";
   char* argv[] = {name, nullptr};
   const QGuiApplication application(argc, argv);
-  // The chart's labels in the window's font, so the picture is the one the viewer shows.
-  applyThemeFont();
   return plot(request);
 }
 

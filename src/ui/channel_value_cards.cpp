@@ -1,6 +1,6 @@
 #include "ui/channel_value_cards.h"
 
-#include "chart/flow_layout.h"
+#include "look/widgets/flow_layout.h"
 #include "ui/flight_viewer_format.h"
 #include "ui/metric_card.h"
 

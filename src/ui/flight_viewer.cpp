@@ -6,8 +6,8 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
-#include "chart/flow_layout.h"
 #include "dashboard/telemetry_dashboard.h"
+#include "look/widgets/flow_layout.h"
 #include "ui/audience_selector.h"
 #include "ui/buttons.h"
 #include "ui/empty_flight_viewer.h"

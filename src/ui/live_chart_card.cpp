@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "chart/scrollable_rpm_chart.h"
+#include "chart/widgets/scrollable_rpm_chart.h"
 #include "ui/chart_zoom_icon_set.h"
 #include "ui/metric_readings.h"
 #include "ui/one_line_text.h"

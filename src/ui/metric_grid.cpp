@@ -1,6 +1,6 @@
 #include "ui/metric_grid.h"
 
-#include "chart/flow_layout.h"
+#include "look/widgets/flow_layout.h"
 #include "ui/metric_card.h"
 
 namespace vorq {

@@ -7,7 +7,7 @@
 #include <QToolButton>
 #include <algorithm>
 
-#include "chart/flow_layout.h"
+#include "look/widgets/flow_layout.h"
 #include "ui/buttons.h"
 #include "ui/segmented_control.h"
 #include "ui/theme.h"

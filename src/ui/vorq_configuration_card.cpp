@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "chart/flow_layout.h"
+#include "look/widgets/flow_layout.h"
 #include "ui/saved_configuration_entries.h"
 #include "ui/theme.h"
 #include "ui/value_cell.h"

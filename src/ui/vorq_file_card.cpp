@@ -1,6 +1,6 @@
 #include "ui/vorq_file_card.h"
 
-#include "chart/flow_layout.h"
+#include "look/widgets/flow_layout.h"
 #include "ui/duration_format.h"
 #include "ui/flight_viewer_format.h"
 #include "ui/session_drop_down.h"

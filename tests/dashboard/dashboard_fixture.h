@@ -10,18 +10,11 @@
 #include "dashboard/fixed_clock.h"
 #include "dashboard/recording_host.h"
 #include "dashboard/telemetry_dashboard.h"
+#include "support/device_identities.h"
 
 namespace vorq::testing {
 
 using namespace std::chrono_literals;
-
-inline DeviceIdentity v4Identity() {
-  return {.hardwareId = 0x123456,
-          .modelCode = 4,
-          .advertisedName = "Vorq_KYR_V4_123456",
-          .firmwareVersion = "1.2",
-          .telemetryProtocolVersion = 1};
-}
 
 inline TelemetrySample sampleAt(std::chrono::milliseconds deviceTime, TimerState state, std::int64_t measuredRpm = 0) {
   TelemetrySample sample;

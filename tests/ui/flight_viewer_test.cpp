@@ -11,7 +11,7 @@
 #include <QTest>
 #include <memory>
 
-#include "chart/scrollable_rpm_chart.h"
+#include "chart/widgets/scrollable_rpm_chart.h"
 #include "dashboard/fake_telemetry_source.h"
 #include "dashboard/fixed_clock.h"
 #include "dashboard/recording_host.h"

@@ -4,7 +4,7 @@
 #include <QToolButton>
 
 #include "chart/rpm_chart_point.h"
-#include "chart/scrollable_rpm_chart.h"
+#include "chart/widgets/scrollable_rpm_chart.h"
 #include "dashboard_window_fixture.h"
 #include "ui/chip.h"
 #include "ui/icons.h"

@@ -1,4 +1,4 @@
-#include "chart/flow_layout.h"
+#include "look/widgets/flow_layout.h"
 
 #include <gtest/gtest.h>
 

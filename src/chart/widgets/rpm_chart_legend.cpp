@@ -1,6 +1,6 @@
-#include "chart/rpm_chart_legend.h"
+#include "chart/widgets/rpm_chart_legend.h"
 
-#include "chart/flow_layout.h"
+#include "look/widgets/flow_layout.h"
 
 namespace vorq {
 

@@ -4,8 +4,8 @@
 
 #include <QWidget>
 
-#include "chart/chart_legend_item.h"
 #include "chart/rpm_curve.h"
+#include "chart/widgets/chart_legend_item.h"
 
 namespace vorq {
 

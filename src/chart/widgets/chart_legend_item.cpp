@@ -1,4 +1,4 @@
-#include "chart/chart_legend_item.h"
+#include "chart/widgets/chart_legend_item.h"
 
 #include <algorithm>
 #include <cmath>

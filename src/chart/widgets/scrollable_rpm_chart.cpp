@@ -1,4 +1,4 @@
-#include "chart/scrollable_rpm_chart.h"
+#include "chart/widgets/scrollable_rpm_chart.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,8 +13,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "chart/rpm_chart_canvas.h"
-#include "chart/rpm_chart_legend.h"
+#include "chart/widgets/rpm_chart_canvas.h"
+#include "chart/widgets/rpm_chart_legend.h"
 
 namespace vorq {
 

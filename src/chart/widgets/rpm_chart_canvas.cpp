@@ -1,4 +1,6 @@
-#include "chart/rpm_chart_canvas.h"
+#include "chart/widgets/rpm_chart_canvas.h"
+
+#include "look/embedded_font.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -6,7 +8,8 @@
 
 namespace vorq {
 
-RpmChartCanvas::RpmChartCanvas(QWidget* parent) : QWidget(parent) {
+// The window's chart speaks in the theme's typeface, like the rest of the window.
+RpmChartCanvas::RpmChartCanvas(QWidget* parent) : QWidget(parent), _painter(themeFontFamily()) {
   setObjectName(QStringLiteral("rpm-chart-hover-region"));
   setMouseTracking(true);
   setCursor(Qt::CrossCursor);
