@@ -11,10 +11,10 @@
 #include "dashboard/fake_telemetry_source.h"
 #include "dashboard/fixed_clock.h"
 #include "dashboard/telemetry_dashboard.h"
-#include "support/device_identities.h"
 #include "qt_printers.h"
-#include "ui/one_line_text.h"
-#include "ui/telemetry_dashboard_window.h"
+#include "support/device_identities.h"
+#include "ui/shell/telemetry_dashboard_window.h"
+#include "ui/widgets/one_line_text.h"
 
 namespace vorq::testing {
 

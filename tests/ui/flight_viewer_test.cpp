@@ -1,4 +1,4 @@
-#include "ui/flight_viewer.h"
+#include "ui/viewer/flight_viewer.h"
 
 #include <gtest/gtest.h>
 
@@ -17,17 +17,17 @@
 #include "dashboard/recording_host.h"
 #include "dashboard/telemetry_dashboard.h"
 #include "dashboard/whole_file.h"
-#include "ui/command_line_files.h"
-#include "ui/empty_flight_viewer.h"
-#include "ui/flight_rpm_card.h"
 #include "ui/local_time_zone.h"
-#include "ui/metric_card.h"
-#include "ui/opened_flight_viewer.h"
 #include "ui/recorded_vorq_files.h"
-#include "ui/session_drop_down.h"
-#include "ui/value_cell.h"
-#include "ui/vorq_configuration_card.h"
-#include "ui/vorq_file_card.h"
+#include "ui/shell/command_line_files.h"
+#include "ui/viewer/empty_flight_viewer.h"
+#include "ui/viewer/flight_rpm_card.h"
+#include "ui/viewer/opened_flight_viewer.h"
+#include "ui/viewer/session_drop_down.h"
+#include "ui/viewer/vorq_configuration_card.h"
+#include "ui/viewer/vorq_file_card.h"
+#include "ui/widgets/metric_card.h"
+#include "ui/widgets/value_cell.h"
 
 namespace vorq::testing {
 namespace {

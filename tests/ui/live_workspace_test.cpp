@@ -6,11 +6,11 @@
 #include "chart/rpm_chart_point.h"
 #include "chart/widgets/scrollable_rpm_chart.h"
 #include "dashboard_window_fixture.h"
-#include "ui/chip.h"
 #include "ui/icons.h"
-#include "ui/metric_card.h"
-#include "ui/notice_area.h"
+#include "ui/shell/notice_area.h"
 #include "ui/theme.h"
+#include "ui/widgets/chip.h"
+#include "ui/widgets/metric_card.h"
 
 namespace vorq::testing {
 namespace {

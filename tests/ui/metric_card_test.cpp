@@ -1,4 +1,4 @@
-#include "ui/metric_card.h"
+#include "ui/widgets/metric_card.h"
 
 #include <gtest/gtest.h>
 

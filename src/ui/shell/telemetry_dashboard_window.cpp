@@ -1,0 +1,91 @@
+#include "ui/shell/telemetry_dashboard_window.h"
+
+#include <QCloseEvent>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "dashboard/telemetry_dashboard.h"
+#include "ui/live/live_workspace.h"
+#include "ui/shell/about_box.h"
+#include "ui/shell/application_info.h"
+#include "ui/shell/dashboard_menu_bar.h"
+#include "ui/shell/file_opening_bar.h"
+#include "ui/shell/header_bar.h"
+#include "ui/shell/notice_area.h"
+#include "ui/shell/window_dashboard_host.h"
+#include "ui/viewer/flight_viewer.h"
+
+namespace vorq {
+
+TelemetryDashboardWindow::TelemetryDashboardWindow(TelemetrySourceFactory& sources, DashboardClock& clock,
+                                                   QWidget* parent)
+    : QWidget(parent),
+      _host(std::make_unique<WindowDashboardHost>(this)),
+      _dashboard(std::make_unique<TelemetryDashboard>(sources, clock, *_host)) {
+  setObjectName(QStringLiteral("dashboard-window"));
+  setWindowTitle(applicationName());
+  setAttribute(Qt::WA_StyledBackground, true);
+  resize(1280, 860);
+
+  _header = new HeaderBar(*_dashboard, this);
+  _menuBar = new DashboardMenuBar(*_dashboard, this);
+  _openingBar = new FileOpeningBar(this);
+  _workspaces = new QStackedWidget(this);
+  _workspaces->setObjectName(QStringLiteral("workspaces"));
+  _liveWorkspace = new LiveWorkspace(*_dashboard, _workspaces);
+  _viewerWorkspace = new FlightViewer(*_dashboard, _workspaces);
+  _workspaces->addWidget(_liveWorkspace);
+  _workspaces->addWidget(_viewerWorkspace);
+
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(_header);
+  column->addWidget(_menuBar);
+  column->addWidget(_openingBar);
+  column->addWidget(_workspaces, 1);
+  // The notices float above everything else in the window.
+  _host->noticeArea()->raise();
+
+  connect(_menuBar, &DashboardMenuBar::quitRequested, this, &QWidget::close);
+  connect(_menuBar, &DashboardMenuBar::aboutRequested, this, &TelemetryDashboardWindow::showAbout);
+  connect(_dashboard.get(), &TelemetryDashboard::workspaceChanged, this, &TelemetryDashboardWindow::_showWorkspace);
+  connect(&_dashboard->flight(), &OpenedFlight::openingChanged, this, &TelemetryDashboardWindow::_showOpening);
+  _dashboard->initState();
+  _showWorkspace();
+  _showOpening();
+}
+
+TelemetryDashboardWindow::~TelemetryDashboardWindow() {
+  // The widgets and dialogs read the controller and answer to it, so they go first; the
+  // controller then goes before the host it talks to.
+  qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+  _dashboard.reset();
+}
+
+void TelemetryDashboardWindow::showAbout() {
+  AboutBox::showOver(this);
+}
+
+void TelemetryDashboardWindow::closeEvent(QCloseEvent* event) {
+  // Closing the window ends the program: the source lets go of its port or socket now.
+  _dashboard->dispose();
+  QWidget::closeEvent(event);
+}
+
+void TelemetryDashboardWindow::_showWorkspace() {
+  const bool live = _dashboard->workspaceMode() == WorkspaceMode::live;
+  _workspaces->setCurrentWidget(live ? static_cast<QWidget*>(_liveWorkspace) : _viewerWorkspace);
+}
+
+void TelemetryDashboardWindow::_showOpening() {
+  const bool opening = _dashboard->flight().isOpening();
+  _openingBar->setVisible(opening);
+  if (opening) {
+    setCursor(Qt::BusyCursor);
+  } else {
+    unsetCursor();
+  }
+}
+
+}  // namespace vorq
