@@ -136,7 +136,9 @@ std::string kindOf(const std::string& line) {
 std::string kinds(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) {
-    text += (text.empty() ? "" : " ") + kindOf(line);
+    // Appended in two steps: GCC 12 warns (-Wrestrict) about "literal" + a temporary string.
+    if (!text.empty()) text += ' ';
+    text += kindOf(line);
   }
   return text;
 }

@@ -48,7 +48,9 @@ void writeWithSessions(const QString& savedPath, const QString& path, int count)
   std::string more;
   for (int n = 2; n <= count; ++n) {
     const QString id = QStringLiteral("session-000%1").arg(n);
-    more += ",\n" + QString(session).replace("session-0001", id).toStdString();
+    // Appended in two steps: GCC 12 warns (-Wrestrict) about "literal" + a temporary string.
+    more += ",\n";
+    more += QString(session).replace("session-0001", id).toStdString();
     for (const char* name : {"metadata.json", "channels.json", "samples.jsonl"}) {
       const QString text = QString::fromStdString(file.text(std::string("sessions/session-0001/") + name));
       file.insert(("sessions/" + id + "/" + name).toStdString(),
