@@ -6,6 +6,8 @@
 
 namespace vorq {
 
+RpmChartPainter::RpmChartPainter(QString fontFamily) : _fontFamily(std::move(fontFamily)), _metrics(_fontFamily) {}
+
 void RpmChartPainter::setSamples(std::span<const RpmChartPoint> samples) {
   _samples = samples;
   ++_revision;
@@ -74,7 +76,7 @@ void RpmChartPainter::_ensureLayer(QSizeF canvasSize, double devicePixelRatio, Q
     if (_overlay && _phasesVisible) {
       drawPhaseBands(layerPainter, geometry, *_overlay);
     }
-    drawRpmChartLayer(layerPainter, geometry, _reduced, visible);
+    drawRpmChartLayer(layerPainter, geometry, _reduced, _fontFamily, visible);
     if (_overlay) {
       drawFaultMarks(layerPainter, geometry, *_overlay);
     }
@@ -98,7 +100,7 @@ void RpmChartPainter::paint(QPainter& painter, QSizeF canvasSize, std::optional<
   }
   if (pointer) {
     if (const std::optional<RpmChartReadOut> readOut = readOutAt(canvasSize, *pointer)) {
-      drawRpmChartReadOut(painter, *readOut);
+      drawRpmChartReadOut(painter, *readOut, _fontFamily);
     }
   }
 }

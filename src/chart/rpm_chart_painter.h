@@ -31,7 +31,8 @@ namespace vorq {
 //    that part), so a pointer move over a whole flight costs one image copy and the read-out.
 class RpmChartPainter {
  public:
-  RpmChartPainter() = default;
+  // Text is drawn in `fontFamily` (see look/embedded_font.h for the theme's).
+  explicit RpmChartPainter(QString fontFamily);
 
   // The caller keeps the list alive and unchanged until it calls setSamples again; each call
   // counts as new data, even for the same list.
@@ -80,6 +81,7 @@ class RpmChartPainter {
   std::span<const RpmChartPoint> _samples;
   std::uint64_t _revision = 0;
   RpmCurveVisibility _curves;
+  QString _fontFamily;
   FontChartTextMetrics _metrics;
   // Depends on the samples only, so hiding a curve or resizing does not scan them again.
   std::optional<ChartSampleWindow> _window;

@@ -19,7 +19,7 @@
 #include "cli/replaced_file.h"
 #include "cli/terminal_text.h"
 #include "cli/vorq_file_loading.h"
-#include "ui/theme.h"
+#include "look/embedded_font.h"
 
 namespace vorq::cli {
 namespace {
@@ -107,7 +107,7 @@ QImage drawChart(const VorqTelemetrySession& session, const PlotRequest& request
   }
   image.fill(kWindowBackground);
   const RpmChartSeries samples = rpmChartSeries(session);
-  RpmChartPainter painter;
+  RpmChartPainter painter(themeFontFamily());
   painter.setSamples(samples);
   painter.setCurveVisibility(request.curves);
   if (request.phases) {
@@ -221,8 +221,6 @@ int runPlot(const Arguments& arguments) {
   char name[] = "vorq";
   char* argv[] = {name, nullptr};
   const QGuiApplication application(argc, argv);
-  // The chart's labels in the window's font, so the picture is the one the viewer shows.
-  applyThemeFont();
   return plot(request);
 }
 

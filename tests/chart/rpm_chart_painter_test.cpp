@@ -8,6 +8,7 @@
 #include "chart/rpm_chart_drawing.h"
 #include "chart/rpm_chart_painter.h"
 #include "chart_test_support.h"
+#include "look/embedded_font.h"
 
 namespace vorq {
 namespace {
@@ -37,7 +38,7 @@ class RpmChartPainterTest : public ::testing::Test {
   }
 
   RpmChartSeries _samples;
-  RpmChartPainter _painter;
+  RpmChartPainter _painter{themeFontFamily()};
 };
 
 TEST_F(RpmChartPainterTest, LaterCurvesAreDrawnOverEarlierOnes) {
@@ -80,7 +81,7 @@ TEST_F(RpmChartPainterTest, PointerFramesMatchAFreshPainterAndLeaveTheLayerUntou
   const QImage hovered = paintFrame(_painter, QSize(800, 300), QPointF(300, 120));
   EXPECT_NE(plain, hovered);
 
-  RpmChartPainter fresh;
+  RpmChartPainter fresh(themeFontFamily());
   fresh.setSamples(_samples);
   EXPECT_EQ(paintFrame(fresh, QSize(800, 300), QPointF(300, 120)), hovered);
   // Moving the pointer away again gives back the plain frame.
@@ -118,7 +119,7 @@ TEST_F(RpmChartPainterTest, ReadOutPaintsOnlyInsideItsBoundsSoPointerMovesCanRep
     image.fill(Qt::transparent);
     {
       QPainter canvas(&image);
-      drawRpmChartReadOut(canvas, *readOut);
+      drawRpmChartReadOut(canvas, *readOut, themeFontFamily());
     }
     const QRect bounds = readOut->paintedBounds().toAlignedRect();
     int painted = 0;
@@ -182,7 +183,7 @@ TEST_F(RpmChartPainterTest, CanvasTooSmallForAPlotPaintsNothing) {
     blank.fill(Qt::transparent);
     EXPECT_EQ(image, blank) << size.width() << "x" << size.height();
   }
-  RpmChartPainter unused;
+  RpmChartPainter unused(themeFontFamily());
   QImage empty(QSize(10, 10), QImage::Format_ARGB32_Premultiplied);
   QPainter canvas(&empty);
   unused.paint(canvas, QSizeF(0, 0), QPointF(1, 1));

@@ -15,10 +15,10 @@
 #include "chart/session_rpm_series.h"
 #include "container/vorq_telemetry_exporter.h"
 #include "container/vorq_telemetry_reader.h"
+#include "look/embedded_font.h"
 #include "support/command_runner.h"
 #include "support/vorq_file_builder.h"
 #include "support/vorq_samples.h"
-#include "ui/theme.h"
 
 namespace vorq {
 namespace {
@@ -68,7 +68,6 @@ class PlotCommandTest : public ::testing::Test {
     static char name[] = "cli_tests";
     static char* argv[] = {name, nullptr};
     _application = std::make_unique<QGuiApplication>(argc, argv);
-    applyThemeFont();
   }
   static void TearDownTestSuite() { _application.reset(); }
 
@@ -94,7 +93,8 @@ class PlotCommandTest : public ::testing::Test {
     const RpmChartSeries samples = rpmChartSeries(decoded.sessions.at(sessionIndex));
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(QColor(0x10, 0x16, 0x1C));
-    RpmChartPainter painter;
+    // The font the viewer's chart canvas is given.
+    RpmChartPainter painter(themeFontFamily());
     painter.setSamples(samples);
     painter.setCurveVisibility(curves);
     if (phases) {

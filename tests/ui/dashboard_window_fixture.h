@@ -12,18 +12,11 @@
 #include "dashboard/fixed_clock.h"
 #include "dashboard/telemetry_dashboard.h"
 #include "qt_printers.h"
-#include "ui/one_line_text.h"
-#include "ui/telemetry_dashboard_window.h"
+#include "support/device_identities.h"
+#include "ui/shell/telemetry_dashboard_window.h"
+#include "ui/widgets/one_line_text.h"
 
 namespace vorq::testing {
-
-inline DeviceIdentity v4Identity() {
-  return {.hardwareId = 0x123456,
-          .modelCode = 4,
-          .advertisedName = "Vorq_KYR_V4_123456",
-          .firmwareVersion = "1.2",
-          .telemetryProtocolVersion = 1};
-}
 
 inline TelemetrySample sampleIn(TimerState state, std::chrono::milliseconds deviceTime) {
   TelemetrySample sample;

@@ -1,19 +1,19 @@
-#include "ui/flight_analysis_card.h"
+#include "ui/viewer/flight_analysis_card.h"
 
 #include <gtest/gtest.h>
 
 #include <QVBoxLayout>
 
-#include "chart/chart_legend_item.h"
-#include "chart/scrollable_rpm_chart.h"
+#include "chart/widgets/chart_legend_item.h"
+#include "chart/widgets/scrollable_rpm_chart.h"
 #include "container/vorq_telemetry_exporter.h"
 #include "container/vorq_telemetry_reader.h"
 #include "support/vorq_samples.h"
-#include "ui/channel_value_cards.h"
-#include "ui/flight_rpm_card.h"
-#include "ui/opened_flight_viewer.h"
-#include "ui/value_cell.h"
-#include "ui/vorq_configuration_card.h"
+#include "ui/viewer/channel_value_cards.h"
+#include "ui/viewer/flight_rpm_card.h"
+#include "ui/viewer/opened_flight_viewer.h"
+#include "ui/widgets/value_cell.h"
+#include "ui/viewer/vorq_configuration_card.h"
 
 namespace vorq {
 namespace {

@@ -1,8 +1,8 @@
-#include "ui/licence_catalog.h"
+#include "ui/shell/licence_catalog.h"
 
 #include <gtest/gtest.h>
 
-#include "ui/debian_copyright.h"
+#include "ui/shell/debian_copyright.h"
 
 namespace vorq {
 namespace {

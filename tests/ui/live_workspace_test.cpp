@@ -5,13 +5,13 @@
 #include <QToolButton>
 
 #include "chart/rpm_chart_point.h"
-#include "chart/scrollable_rpm_chart.h"
+#include "chart/widgets/scrollable_rpm_chart.h"
 #include "dashboard_window_fixture.h"
-#include "ui/chip.h"
 #include "ui/icons.h"
-#include "ui/metric_card.h"
-#include "ui/notice_area.h"
+#include "ui/shell/notice_area.h"
 #include "ui/theme.h"
+#include "ui/widgets/chip.h"
+#include "ui/widgets/metric_card.h"
 
 namespace vorq::testing {
 namespace {
@@ -337,7 +337,7 @@ TEST_F(LiveWorkspaceTest, SerialPortsAreListedOnceInCharacterOrder) {
   // Choosing an entry gives the controller a new source on that port.
   ports->setCurrentIndex(1);
   emit ports->activated(1);
-  EXPECT_EQ(dashboard().selectedPort(), QStringLiteral("COM10"));
+  EXPECT_EQ(dashboard().live().selectedPort(), QStringLiteral("COM10"));
   EXPECT_EQ(source().port, QStringLiteral("COM10"));
 
   click("source-button");
@@ -389,7 +389,7 @@ TEST_F(LiveWorkspaceTest, ChartDrawsTheLiveSamplesAndIsHandedANewListOnlyWhenThe
   source().sendSample(second);
   deliver();
   const auto shown = chart->samples();
-  EXPECT_EQ(*shown, rpmChartSeries(dashboard().liveSamples()));
+  EXPECT_EQ(*shown, rpmChartSeries(dashboard().live().liveSamples()));
   ASSERT_EQ(shown->size(), 2U);
   EXPECT_EQ(shown->at(0).opticalRpm, 10'400);
 

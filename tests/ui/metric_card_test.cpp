@@ -1,11 +1,11 @@
-#include "ui/metric_card.h"
+#include "ui/widgets/metric_card.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <memory>
 
-#include "ui/metric_card_rows.h"
+#include "ui/widgets/metric_card_rows.h"
 #include "ui/theme.h"
 
 namespace vorq {

@@ -7,8 +7,8 @@
 #include <QToolTip>
 
 #include "dashboard_window_fixture.h"
-#include "ui/live_workspace.h"
-#include "ui/one_line_text.h"
+#include "ui/live/live_workspace.h"
+#include "ui/widgets/one_line_text.h"
 
 namespace vorq::testing {
 namespace {

@@ -1,6 +1,6 @@
 // What the station remembers between runs. Every test keeps its settings in a scratch file, so
 // the settings of the user running the tests are never read or written.
-#include "ui/user_preferences.h"
+#include "ui/shell/user_preferences.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "dashboard_window_fixture.h"
-#include "ui/window_dashboard_host.h"
+#include "ui/shell/window_dashboard_host.h"
 
 namespace vorq::testing {
 namespace {
