@@ -2,7 +2,8 @@
 """Writes the seed inputs of fuzz_vorq_reader into fuzz/seeds/vorq_reader.
 
 The first byte of a seed picks the mode (0: a whole file; 1: sample rows; 2: channel table;
-3: manifest, each placed into an otherwise valid file). Run again after a format change.
+3: manifest, each placed into an otherwise valid file; 4: a shape grown from a few bytes:
+target document, shape, 16-bit count, snippet). Run again after a format change.
 """
 import hashlib
 import io
@@ -55,6 +56,14 @@ seeds = {
     "rows_odd": b"\x01[0,null,99999999999999999999999,5.0,\"x\",[1],{\"a\":1}]\r\n \n{}\n12\n",
     "channels": b"\x02" + json.dumps(channels).encode(),
     "manifest": b"\x03" + json.dumps(manifest).encode(),
+    # Grown shapes: document (0 manifest, 1 metadata, 2 channels, 3 checksums, 4 rows), shape
+    # (0 arrays, 1 objects, 2 + 4 * line end rows, 3 members), count (little-endian), snippet.
+    "grown_deep_metadata": bytes([4, 1, 0, 0x50, 0x61]) + b"0",
+    "grown_deep_row_objects": bytes([4, 4, 1, 0x50, 0x61]) + b"1",
+    "grown_cr_rows": bytes([4, 4, 2 + 4 * 1, 0x20, 0x4E]),
+    "grown_lf_cr_rows": bytes([4, 4, 2 + 4 * 3, 0x10, 0x27]),
+    "grown_large_configuration": bytes([4, 1, 3, 0xFF, 0xFF]) + b"[1,2]",
+    "grown_deep_checksums": bytes([4, 3, 0, 0x00, 0x10]),
 }
 for name, data in seeds.items():
     (here / name).write_bytes(data)

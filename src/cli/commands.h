@@ -16,5 +16,6 @@ int runPlot(const Arguments& arguments);
 int runValidate(const Arguments& arguments);
 int runInfo(const Arguments& arguments);
 int runExportCsv(const Arguments& arguments);
+int runRecover(const Arguments& arguments);
 
 }  // namespace vorq::cli

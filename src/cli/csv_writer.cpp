@@ -33,7 +33,7 @@ void appendCsvText(std::string& out, std::string_view text) {
   }
 }
 
-void writeSessionCsv(std::ostream& out, const VorqTelemetrySession& session) {
+bool writeSessionCsv(std::ostream& out, const VorqTelemetrySession& session) {
   std::string batch = "elapsed_us,sequence";
   for (const VorqTelemetryChannel& channel : session.channels) {
     batch.push_back(',');
@@ -57,11 +57,13 @@ void writeSessionCsv(std::ostream& out, const VorqTelemetrySession& session) {
     }
     batch += "\r\n";
     if (batch.size() >= kBatchBytes) {
-      out.write(batch.data(), static_cast<std::streamsize>(batch.size()));
+      if (!out.write(batch.data(), static_cast<std::streamsize>(batch.size()))) {
+        return false;
+      }
       batch.clear();
     }
   }
-  out.write(batch.data(), static_cast<std::streamsize>(batch.size()));
+  return static_cast<bool>(out.write(batch.data(), static_cast<std::streamsize>(batch.size())).flush());
 }
 
 }  // namespace vorq::cli

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <string>
 
+#include "cli/terminal_text.h"
+
 namespace vorq::cli {
 
 namespace {
@@ -30,7 +32,7 @@ HeadlessRecording::HeadlessRecording(LiveSession& session, HeadlessHost& host, R
   _host.onNotice = [this](const DashboardNotice& notice) { _onNotice(notice); };
   _host.onQuestion = [this](const QString& text) {
     _endProgressLine();
-    _errors << text.toStdString() << std::endl;
+    _errors << terminalText(text.toStdString()) << std::endl;
   };
 }
 
@@ -78,7 +80,7 @@ void HeadlessRecording::_onNotice(const DashboardNotice& notice) {
     return;
   }
   _endProgressLine();
-  _errors << notice.text.toStdString() << std::endl;
+  _errors << terminalText(notice.text.toStdString()) << std::endl;
   // While recording, the only failures are the source's, and a source that reports one has
   // stopped delivering (a port that vanished, a socket that would not bind): waiting on would
   // wait forever. What was recorded up to here is saved.

@@ -10,6 +10,7 @@
 #include "cli/argument_reader.h"
 #include "cli/commands.h"
 #include "cli/packet_json.h"
+#include "cli/terminal_text.h"
 #include "container/json_text.h"
 #include "sources/serial_telemetry_source.h"
 #include "sources/simulated_telemetry_source.h"
@@ -48,7 +49,7 @@ class InterruptHandlers {
 };
 
 void printLine(const std::string& line) {
-  std::cout << line << '\n' << std::flush;
+  std::cout << terminalJson(line) << '\n' << std::flush;  // names a device chose
 }
 
 std::string errorJson(const QString& message) {
@@ -101,7 +102,8 @@ std::unique_ptr<TelemetrySource> makeSource(const ListenOptions& options) {
     bool valid = false;
     const uint port = QString::fromStdString(*options.port).toUInt(&valid);
     if (!valid || port == 0 || port > 65535) {
-      std::cerr << "vorq listen: --port debe ser un puerto UDP entre 1 y 65535: " << *options.port << "\n";
+      std::cerr << "vorq listen: --port debe ser un puerto UDP entre 1 y 65535: " << terminalText(*options.port)
+                << "\n";
       return nullptr;
     }
     return std::make_unique<UdpTelemetrySource>(static_cast<quint16>(port));
@@ -155,7 +157,7 @@ int runListen(const Arguments& arguments) {
   try {
     source->start();
   } catch (const SourceStartError& error) {
-    std::cerr << "No se pudo abrir el puerto: " << error.what() << "\n";
+    std::cerr << terminalText(std::string("No se pudo abrir el puerto: ") + error.what()) << "\n";
     return 1;
   }
 

@@ -1,7 +1,12 @@
+#include <exception>
 #include <iostream>
+#include <new>
 #include <string_view>
 
 #include "cli/commands.h"
+#include "cli/qt_messages.h"
+#include "cli/standard_streams.h"
+#include "cli/terminal_text.h"
 
 namespace {
 
@@ -20,6 +25,7 @@ constexpr Command kCommands[] = {
     {"validate", vorq::cli::runValidate, "comprueba un archivo Vorq como al abrirlo en la estación"},
     {"info", vorq::cli::runInfo, "muestra los datos de un archivo Vorq, sus sesiones y canales (--json)"},
     {"export-csv", vorq::cli::runExportCsv, "exporta cada sesión de un archivo Vorq como CSV"},
+    {"recover", vorq::cli::runRecover, "lista, guarda o descarta las grabaciones que un cierre inesperado dejó sin guardar"},
 };
 
 void printUsage(std::ostream& out) {
@@ -29,9 +35,25 @@ void printUsage(std::ostream& out) {
   }
 }
 
+// Runs the command; whatever escapes it still ends with a Spanish sentence and exit code 2,
+// never with the runtime's abort.
+int runGuarded(const Command& command, char** first, char** last) {
+  try {
+    return command.run(vorq::cli::Arguments(first, last));
+  } catch (const std::bad_alloc&) {
+    std::cerr << "vorq " << command.name << ": no hay memoria suficiente para terminar la orden" << std::endl;
+  } catch (const std::exception& error) {
+    std::cerr << "vorq " << command.name << ": error inesperado (" << vorq::cli::terminalText(error.what()) << ")"
+              << std::endl;
+  }
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  vorq::cli::prepareStandardStreams();
+  vorq::cli::silenceQtDiagnostics();
   if (argc < 2) {
     printUsage(std::cerr);
     return 2;
@@ -39,14 +61,14 @@ int main(int argc, char* argv[]) {
   const std::string_view name = argv[1];
   if (name == "--help" || name == "-h" || name == "help") {
     printUsage(std::cout);
-    return 0;
+    return vorq::cli::flushStandardOutput() ? 0 : vorq::cli::kExitOutputFailure;
   }
   for (const Command& command : kCommands) {
     if (command.name == name) {
-      return command.run(vorq::cli::Arguments(argv + 2, argv + argc));
+      return runGuarded(command, argv + 2, argv + argc);
     }
   }
-  std::cerr << "Orden desconocida: " << name << "\n";
+  std::cerr << "Orden desconocida: " << vorq::cli::terminalText(name) << "\n";
   printUsage(std::cerr);
   return 2;
 }

@@ -2,8 +2,10 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
+#include <new>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 namespace vorq {
 
@@ -52,34 +54,35 @@ Number readNumber(od::value& value, std::int64_t& integer, double& real) {
   return isIntegerToken(value.raw_json_token()) ? Number::outOfRange : Number::invalid;
 }
 
-// Walks a value to its end, checking everything in it, without keeping anything.
-bool validate(od::value& value);
+// Walks a value to its end, checking everything in it, without keeping anything. `depth` is
+// the nesting of `value` itself; deeper than kMaxJsonDepth is invalid.
+bool validate(od::value& value, std::size_t depth);
 
-bool validateArray(od::array& array) {
+bool validateArray(od::array& array, std::size_t depth) {
   for (auto element : array) {
     od::value item;
-    if (element.get(item) != simdjson::SUCCESS || !validate(item)) {
+    if (element.get(item) != simdjson::SUCCESS || !validate(item, depth + 1)) {
       return false;
     }
   }
   return true;
 }
 
-bool validateObject(od::object& object) {
+bool validateObject(od::object& object, std::size_t depth) {
   for (auto field : object) {
     std::string_view key;
     if (field.unescaped_key().get(key) != simdjson::SUCCESS) {
       return false;
     }
     od::value item;
-    if (field.value().get(item) != simdjson::SUCCESS || !validate(item)) {
+    if (field.value().get(item) != simdjson::SUCCESS || !validate(item, depth + 1)) {
       return false;
     }
   }
   return true;
 }
 
-bool validate(od::value& value) {
+bool validate(od::value& value, std::size_t depth) {
   od::json_type type{};
   if (value.type().get(type) != simdjson::SUCCESS) {
     return false;
@@ -87,11 +90,12 @@ bool validate(od::value& value) {
   switch (type) {
     case od::json_type::array: {
       od::array array;
-      return value.get_array().get(array) == simdjson::SUCCESS && validateArray(array);
+      return depth <= kMaxJsonDepth && value.get_array().get(array) == simdjson::SUCCESS && validateArray(array, depth);
     }
     case od::json_type::object: {
       od::object object;
-      return value.get_object().get(object) == simdjson::SUCCESS && validateObject(object);
+      return depth <= kMaxJsonDepth && value.get_object().get(object) == simdjson::SUCCESS &&
+             validateObject(object, depth);
     }
     case od::json_type::number: {
       std::int64_t integer = 0;
@@ -114,12 +118,14 @@ bool validate(od::value& value) {
   return false;
 }
 
-// Builds JsonValue trees, charging every value against a budget.
+// Builds JsonValue trees, charging every value against a budget and refusing nesting deeper
+// than kMaxJsonDepth.
 class TreeBuilder {
  public:
   explicit TreeBuilder(std::size_t& budget) : _budget(budget) {}
 
-  JsonParser::Outcome build(od::value& value, JsonValue& result) {
+  // `depth` is the nesting of `value` itself: 1 for a document's root.
+  JsonParser::Outcome build(od::value& value, JsonValue& result, std::size_t depth) {
     if (_budget == 0) {
       return JsonParser::Outcome::tooLarge;
     }
@@ -134,14 +140,14 @@ class TreeBuilder {
         if (value.get_array().get(array) != simdjson::SUCCESS) {
           return JsonParser::Outcome::invalid;
         }
-        return buildArray(array, result);
+        return buildArray(array, result, depth);
       }
       case od::json_type::object: {
         od::object object;
         if (value.get_object().get(object) != simdjson::SUCCESS) {
           return JsonParser::Outcome::invalid;
         }
-        return buildObject(object, result);
+        return buildObject(object, result, depth);
       }
       case od::json_type::number: {
         std::int64_t integer = 0;
@@ -182,7 +188,10 @@ class TreeBuilder {
     return JsonParser::Outcome::invalid;
   }
 
-  JsonParser::Outcome buildArray(od::array& array, JsonValue& result) {
+  JsonParser::Outcome buildArray(od::array& array, JsonValue& result, std::size_t depth) {
+    if (depth > kMaxJsonDepth) {
+      return JsonParser::Outcome::invalid;
+    }
     JsonArray elements;
     for (auto element : array) {
       od::value item;
@@ -190,7 +199,7 @@ class TreeBuilder {
         return JsonParser::Outcome::invalid;
       }
       JsonValue built;
-      if (const auto outcome = build(item, built); outcome != JsonParser::Outcome::parsed) {
+      if (const auto outcome = build(item, built, depth + 1); outcome != JsonParser::Outcome::parsed) {
         return outcome;
       }
       elements.push_back(std::move(built));
@@ -200,32 +209,85 @@ class TreeBuilder {
   }
 
   // A repeated key keeps its first position and takes the last value, as most JSON readers do.
-  JsonParser::Outcome buildObject(od::object& object, JsonValue& result) {
+  JsonParser::Outcome buildObject(od::object& object, JsonValue& result, std::size_t depth) {
+    if (depth > kMaxJsonDepth) {
+      return JsonParser::Outcome::invalid;
+    }
     JsonObject members;
-    std::unordered_map<std::string, std::size_t> positions;
+    // Keys as unescaped by simdjson, which keeps them until the next document, so they cost no
+    // copy. A small object, the usual case, is searched for a repeated key member by member; a
+    // large one is searched once, sorted, when it is complete.
+    std::vector<std::string_view> keys;
     for (auto field : object) {
       std::string_view key;
       od::value item;
       if (field.unescaped_key().get(key) != simdjson::SUCCESS || field.value().get(item) != simdjson::SUCCESS) {
         return JsonParser::Outcome::invalid;
       }
-      std::string ownKey(key);
       JsonValue built;
-      if (const auto outcome = build(item, built); outcome != JsonParser::Outcome::parsed) {
+      if (const auto outcome = build(item, built, depth + 1); outcome != JsonParser::Outcome::parsed) {
         return outcome;
       }
-      const auto [at, inserted] = positions.try_emplace(ownKey, members.size());
-      if (inserted) {
-        members.push_back({std::move(ownKey), std::move(built)});
-      } else {
-        members[at->second].value = std::move(built);
+      if (keys.size() <= kLinearKeySearch) {
+        const auto repeated = std::find(keys.begin(), keys.end(), key);
+        if (repeated != keys.end()) {
+          members[static_cast<std::size_t>(repeated - keys.begin())].value = std::move(built);
+          continue;
+        }
       }
+      keys.push_back(key);
+      members.push_back({std::string(key), std::move(built)});
+    }
+    if (keys.size() > kLinearKeySearch) {
+      mergeRepeatedKeys(keys, members);
     }
     result = JsonValue(std::move(members));
     return JsonParser::Outcome::parsed;
   }
 
  private:
+  static constexpr std::size_t kLinearKeySearch = 16;
+
+  // Sorting the positions by key brings each repeated key's members together: the first keeps
+  // its place and takes the last one's value, the others go.
+  static void mergeRepeatedKeys(const std::vector<std::string_view>& keys, JsonObject& members) {
+    std::vector<std::uint32_t> order(keys.size());
+    for (std::size_t at = 0; at < order.size(); ++at) {
+      order[at] = static_cast<std::uint32_t>(at);
+    }
+    std::sort(order.begin(), order.end(),
+              [&keys](std::uint32_t a, std::uint32_t b) { return keys[a] != keys[b] ? keys[a] < keys[b] : a < b; });
+    std::vector<bool> dropped;
+    for (std::size_t first = 0; first < order.size();) {
+      std::size_t last = first;
+      while (last + 1 < order.size() && keys[order[last + 1]] == keys[order[first]]) {
+        ++last;
+      }
+      if (last != first) {
+        dropped.resize(members.size());
+        members[order[first]].value = std::move(members[order[last]].value);
+        for (std::size_t at = first + 1; at <= last; ++at) {
+          dropped[order[at]] = true;
+        }
+      }
+      first = last + 1;
+    }
+    if (dropped.empty()) {
+      return;
+    }
+    std::size_t kept = 0;
+    for (std::size_t at = 0; at < members.size(); ++at) {
+      if (dropped[at]) {
+        continue;
+      }
+      if (kept != at) {
+        members[kept] = std::move(members[at]);
+      }
+      ++kept;
+    }
+    members.resize(kept);
+  }
+
   std::size_t& _budget;
 };
 
@@ -295,7 +357,7 @@ void readCell(od::value& value, RowCell& cell, bool& valid) {
     case od::json_type::array:
     case od::json_type::object:
       cell.kind = RowCell::Kind::structure;
-      valid = validate(value);
+      valid = validate(value, 2);
       return;
   }
   valid = false;
@@ -309,6 +371,7 @@ bool atEnd(od::document& document) {
 // Longer rows go to the on-demand parser, whose buffers grow less with the input than the
 // tree parser's do.
 constexpr std::size_t kTreeRowLimit = 1 << 20;
+constexpr std::size_t kInitialRowCapacity = 4096;
 
 }  // namespace
 
@@ -326,6 +389,11 @@ struct JsonParser::State {
 
 JsonParser::JsonParser(std::size_t valueBudget) : _state(std::make_unique<State>()) {
   _state->valueBudget = valueBudget;
+  // The tree parser keeps this depth as its buffers grow; a deeper row falls through to the
+  // walk, which refuses it.
+  if (_state->rowParser.allocate(kInitialRowCapacity, kMaxJsonDepth) != simdjson::SUCCESS) {
+    throw std::bad_alloc();
+  }
 }
 
 JsonParser::~JsonParser() = default;
@@ -346,13 +414,13 @@ JsonParser::Outcome JsonParser::parse(std::string_view text, JsonValue& result) 
     if (document.get_object().get(object) != simdjson::SUCCESS) {
       return Outcome::invalid;
     }
-    outcome = builder.buildObject(object, result);
+    outcome = builder.buildObject(object, result, 1);
   } else if (type == od::json_type::array) {
     od::array array;
     if (document.get_array().get(array) != simdjson::SUCCESS) {
       return Outcome::invalid;
     }
-    outcome = builder.buildArray(array, result);
+    outcome = builder.buildArray(array, result, 1);
   } else {
     // The container's documents are all objects; a bare scalar is reported like any other
     // non-object.

@@ -19,6 +19,11 @@ namespace vorq {
 // whole blocks).
 inline constexpr std::size_t kJsonPadding = 64;
 
+// Deepest nesting of arrays and objects accepted anywhere. The station's own documents nest
+// four levels; the bound keeps every walk over parsed values (and the stack under it) small
+// whatever a hostile file holds.
+inline constexpr std::size_t kMaxJsonDepth = 64;
+
 // One element of a sample row as read, before the row's rules are applied. Integers outside
 // the signed 64-bit range are valid JSON but cannot be held, so they get their own kind.
 struct RowCell {

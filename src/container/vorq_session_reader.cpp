@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <stdexcept>
 #include <unordered_set>
 
 #include "container/vorq_format.h"
@@ -46,18 +47,30 @@ bool isBlank(std::string_view line) {
   return true;
 }
 
+// The first `wanted` byte in [from, end), or end. Used with a remembered result, so that each
+// byte of the text is searched at most once per kind of line end.
+const char* findByte(const char* from, const char* end, char wanted) {
+  const void* found = std::memchr(from, wanted, static_cast<std::size_t>(end - from));
+  return found == nullptr ? end : static_cast<const char*>(found);
+}
+
 // Splits at line feed, carriage return, or both together, calling `visit` for every line.
+// Linear in the text whichever line end it uses: the next feed and the next return are
+// remembered until a line passes them.
 template <typename Visit>
 void forEachLine(std::string_view text, Visit&& visit) {
   const char* at = text.data();
   const char* const end = text.data() + text.size();
+  const char* feed = findByte(at, end, '\n');
+  const char* ret = findByte(at, end, '\r');
   while (at < end) {
-    const auto* feed = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
-    const char* lineEnd = feed == nullptr ? end : feed;
-    const auto* ret = static_cast<const char*>(std::memchr(at, '\r', static_cast<std::size_t>(lineEnd - at)));
-    if (ret != nullptr) {
-      lineEnd = ret;
+    if (feed < at) {
+      feed = findByte(at, end, '\n');
     }
+    if (ret < at) {
+      ret = findByte(at, end, '\r');
+    }
+    const char* lineEnd = std::min(feed, ret);
     visit(std::string_view(at, static_cast<std::size_t>(lineEnd - at)));
     if (lineEnd == end) {
       break;
@@ -69,10 +82,14 @@ void forEachLine(std::string_view text, Visit&& visit) {
   }
 }
 
-// Rows expected, from the line feeds, capped so that a file cannot make the table reserve
-// more than its own text could fill: every value takes at least two characters.
+// Rows expected, from the line feeds (or the returns of a table that ends its lines with
+// returns alone), capped so that a file cannot make the table reserve more than its own text
+// could fill: every value takes at least two characters.
 std::size_t expectedRows(std::string_view text, std::size_t channelCount) {
   auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+  if (lines <= 1) {
+    lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\r'));
+  }
   if (lines == 0) {
     lines = 1;
   }
@@ -106,6 +123,16 @@ void store(const RowCell& cell, VorqSampleTable& samples, std::uint64_t& payload
   }
 }
 
+// The value of a member known to be present.
+JsonValue& memberNamed(JsonValue& object, std::string_view key) {
+  for (JsonMember& member : object.object()) {
+    if (member.key == key) {
+      return member.value;
+    }
+  }
+  throw std::logic_error("no member " + std::string(key));
+}
+
 std::optional<ChannelValueType> valueTypeNamed(std::string_view name) {
   using ValueType = ChannelValueType;
   if (name == "int64") return ValueType::int64;
@@ -120,7 +147,7 @@ std::optional<ChannelValueType> valueTypeNamed(std::string_view name) {
 
 VorqTelemetrySession VorqTelemetryReader::_readSession(Decoding& decoding, const JsonValue& sessionEntry,
                                                        const std::string& id, const std::string& path) {
-  const JsonValue metadata = _jsonObject(decoding, path + std::string(format::kMetadataFile));
+  JsonValue metadata = _jsonObject(decoding, path + std::string(format::kMetadataFile));
   const JsonValue* sessionId = metadata.find("sessionId");
   if (sessionId == nullptr || !sessionId->isText() || sessionId->text() != id) {
     fail("La identidad interna de " + id + " no coincide");
@@ -148,14 +175,16 @@ VorqTelemetrySession VorqTelemetryReader::_readSession(Decoding& decoding, const
   }
   const std::optional<UtcTime> startedAtUtc = _dateOrNull(metadata.find("startedAtUtc"));
   _map(metadata.find("device"), "device");
-  const JsonValue& configuration = _map(metadata.find("configuration"), "configuration");
+  _map(metadata.find("configuration"), "configuration");
   _map(metadata.find("capture"), "capture");
+  // Moved, not copied: a configuration may be as large as the document budget allows.
+  JsonObject configuration = std::move(memberNamed(metadata, "configuration").object());
 
   return VorqTelemetrySession{
       .id = id,
       .startedAtUtc = startedAtUtc,
       .duration = std::chrono::microseconds(durationUs->integer()),
-      .configuration = configuration.object(),
+      .configuration = std::move(configuration),
       .channels = std::move(channels),
       .samples = std::move(samples),
   };

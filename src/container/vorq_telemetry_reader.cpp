@@ -76,6 +76,10 @@ VorqTelemetryFile VorqTelemetryReader::decode(std::span<const std::uint8_t> byte
     fail("Versión Vorq no compatible: " + formatVersion);
   }
 
+  // The checksum document is parsed before the sessions, whose documents could otherwise
+  // use up the value budget and make it look like the culprit.
+  const JsonValue checksums = _jsonObject(decoding, std::string(format::kChecksumsEntry));
+
   // The sessions are read before the checksums are judged, to overlap with the hashing. A
   // failure there is held back until the checksums pass, so the first failing check in the
   // fixed order is still the one reported.
@@ -87,7 +91,7 @@ VorqTelemetryFile VorqTelemetryReader::decode(std::span<const std::uint8_t> byte
     sessionFailure = std::current_exception();
   }
   decoding.digests = digests.get();
-  _validateChecksums(decoding);
+  _validateChecksums(decoding, checksums);
   if (sessionFailure) {
     std::rethrow_exception(sessionFailure);
   }
@@ -162,7 +166,7 @@ JsonValue VorqTelemetryReader::_jsonObject(Decoding& decoding, const std::string
   switch (decoding.documents.parse(entry->bytes.text(), value)) {
     case JsonParser::Outcome::parsed: break;
     case JsonParser::Outcome::invalid: fail(name + " no contiene un objeto JSON válido");
-    case JsonParser::Outcome::tooLarge: fail(kExpandedTooLarge);
+    case JsonParser::Outcome::tooLarge: fail(name + " contiene demasiados valores JSON");
   }
   if (!value.isObject()) {
     fail(name + " no contiene un objeto JSON válido");
@@ -199,8 +203,7 @@ std::optional<UtcTime> VorqTelemetryReader::_dateOrNull(const JsonValue* value) 
   return time;
 }
 
-void VorqTelemetryReader::_validateChecksums(Decoding& decoding) {
-  const JsonValue checksums = _jsonObject(decoding, std::string(format::kChecksumsEntry));
+void VorqTelemetryReader::_validateChecksums(Decoding& decoding, const JsonValue& checksums) {
   const JsonValue* algorithm = checksums.find("algorithm");
   if (algorithm == nullptr || !algorithm->isText() || algorithm->text() != "sha256") {
     fail("Algoritmo de integridad no compatible");

@@ -59,7 +59,7 @@ class VorqTelemetryReader {
   static const JsonValue& _map(const JsonValue* value, std::string_view name);
   static const std::string& _requiredString(const JsonValue& object, std::string_view key);
   static std::optional<UtcTime> _dateOrNull(const JsonValue* value);
-  static void _validateChecksums(Decoding& decoding);
+  static void _validateChecksums(Decoding& decoding, const JsonValue& checksums);
   static VorqTelemetrySession _readSession(Decoding& decoding, const JsonValue& sessionEntry, const std::string& id,
                                            const std::string& path);
   static std::vector<VorqTelemetryChannel> _readChannels(const JsonValue& channels, const std::string& id);

@@ -85,10 +85,11 @@ std::unique_ptr<ZipArchive> ZipArchive::open(std::span<const std::uint8_t> bytes
     zip_source_free(source);
     return nullptr;
   }
-  return std::unique_ptr<ZipArchive>(new ZipArchive(archive));
+  return std::unique_ptr<ZipArchive>(new ZipArchive(archive, bytes.size()));
 }
 
-ZipArchive::ZipArchive(zip* archive) : _archive(archive), _decompressor(libdeflate_alloc_decompressor()) {
+ZipArchive::ZipArchive(zip* archive, std::size_t archiveSize)
+    : _archive(archive), _archiveSize(archiveSize), _decompressor(libdeflate_alloc_decompressor()) {
   if (_decompressor == nullptr) {
     zip_discard(_archive);
     throw std::bad_alloc();
@@ -135,12 +136,14 @@ std::optional<EntryBytes> ZipArchive::_readRaw(std::size_t index, const std::str
                                                std::uint64_t claimedSize, std::uint64_t compressedSize,
                                                std::uint32_t crc, std::size_t limit) const {
   OpenEntry entry(_archive, index, ZIP_FL_COMPRESSED, name);
-  // The raw data lies inside the archive, which is at most 64 MiB, whatever the header says.
+  // The limit counts expanded bytes only: DEFLATE data made of stored blocks is a little
+  // larger than what it expands to, so the raw read is bounded by the archive instead, whatever
+  // the header says.
   if (!deflated && compressedSize > limit) {
     return std::nullopt;
   }
   EntryBytes raw;
-  raw.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(compressedSize, limit + 1)));
+  raw.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(compressedSize, _archiveSize)));
   raw.setSize(entry.readInto(raw, 0, name));
   if (raw.size() != compressedSize) {
     failEntry(name, "los datos terminan antes de tiempo");

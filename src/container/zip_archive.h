@@ -37,7 +37,7 @@ class ZipArchive {
   [[nodiscard]] std::optional<EntryBytes> read(std::size_t index, std::size_t limit) const;
 
  private:
-  explicit ZipArchive(zip* archive);
+  ZipArchive(zip* archive, std::size_t archiveSize);
 
   [[nodiscard]] std::optional<EntryBytes> _readRaw(std::size_t index, const std::string& name, bool deflated,
                                                    std::uint64_t claimedSize, std::uint64_t compressedSize,
@@ -46,6 +46,8 @@ class ZipArchive {
                                                              std::uint64_t claimedSize, std::size_t limit) const;
 
   zip* _archive;
+  // Raw entry data lies inside the archive, so its size bounds every compressed read.
+  std::size_t _archiveSize;
   libdeflate_decompressor* _decompressor;
 };
 

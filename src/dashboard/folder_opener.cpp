@@ -24,7 +24,9 @@ std::optional<QString> openFolderInFileManager(const QString& folder) {
   process.setStandardOutputFile(QProcess::nullDevice());
   process.setStandardErrorFile(QProcess::nullDevice());
   if (!process.startDetached()) {
-    return process.errorString();
+    // The Spanish sentence first; Qt's own words, in English, only follow it.
+    return QStringLiteral("no se pudo iniciar %1 para mostrar %2 (%3)")
+        .arg(command.program, command.arguments.constFirst(), process.errorString());
   }
   return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #include "ui/flight_viewer_format.h"
 
 #include <QDateTime>
+#include <cstdlib>
 #include <string>
 
 #include "container/json_text.h"
@@ -49,11 +50,19 @@ qint64 wholeSeconds(UtcTime time) {
   return std::chrono::floor<std::chrono::seconds>(time).time_since_epoch().count();
 }
 
+// At least four digits, as ISO 8601 writes years. Qt's calendar has no year 0 (1 BC comes right
+// before AD 1), so years before AD 1 are counted the way the files count them: 0, -1, …
+QString yearText(int year) {
+  const int isoYear = year < 0 ? year + 1 : year;
+  const QString digits = QString::number(std::abs(isoYear)).rightJustified(4, QLatin1Char('0'));
+  return isoYear < 0 ? QLatin1Char('-') + digits : digits;
+}
+
 QString dateTimeText(const QDateTime& local) {
   const QDate date = local.date();
   const QTime clock = local.time();
   return QStringLiteral("%1/%2/%3 %4:%5:%6")
-      .arg(twoDigits(date.day()), twoDigits(date.month()), QString::number(date.year()), twoDigits(clock.hour()),
+      .arg(twoDigits(date.day()), twoDigits(date.month()), yearText(date.year()), twoDigits(clock.hour()),
            twoDigits(clock.minute()), twoDigits(clock.second()));
 }
 

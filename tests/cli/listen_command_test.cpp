@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/command_runner.h"
 #include "support/frame_builder.h"
 
 extern char** environ;
@@ -319,6 +320,10 @@ TEST(ListenCommandTest, ASerialPortThatHangsUpEndsItWithAnErrorLine) {
 }
 
 TEST(ListenCommandTest, ASerialPortThatWillNotOpenFailsWithTheUsersText) {
+  // Not a library at all: the loader's own words ("file too short") follow the Spanish sentence.
+  const std::filesystem::path folder = testing::makeTemporaryDirectory();
+  const std::filesystem::path empty = folder / "libserialport.so.0";
+  std::ofstream(empty).close();
   struct Case {
     std::vector<std::string> environment;
     std::string error;
@@ -328,6 +333,9 @@ TEST(ListenCommandTest, ASerialPortThatWillNotOpenFailsWithTheUsersText) {
       {{"LIBSERIALPORT_PATH=/nonexistent"},
        "No se pudo abrir el puerto: No se pudo cargar libserialport: LIBSERIALPORT_PATH indica «/nonexistent», que "
        "no existe\n"},
+      {{"LIBSERIALPORT_PATH=" + empty.string()},
+       "No se pudo abrir el puerto: No se pudo cargar libserialport: " + empty.string() + " no se puede cargar (" +
+           empty.string() + ": file too short)\n"},
   };
   for (const Case& c : cases) {
     const auto result = run({"listen", "--source", "serial", "--port", "ttyNONE"}, c.environment);
@@ -335,6 +343,7 @@ TEST(ListenCommandTest, ASerialPortThatWillNotOpenFailsWithTheUsersText) {
     EXPECT_EQ(result.error, c.error);
     EXPECT_TRUE(result.lines.empty());
   }
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 #include "chart/rpm_chart_painter.h"
 #include "chart/session_rpm_series.h"
@@ -113,9 +115,18 @@ std::unique_ptr<QGuiApplication> PlotCommandTest::_application;
 
 TEST_F(PlotCommandTest, DrawsTheFirstSessionAsTheFlightViewerDoes) {
   const auto out = _folder / "vuelo.png";
+  // Without a session's runtime folder Qt would complain about it on every run.
+  const std::optional<std::string> runtimeFolder = std::getenv("XDG_RUNTIME_DIR") != nullptr
+                                                       ? std::optional<std::string>(std::getenv("XDG_RUNTIME_DIR"))
+                                                       : std::nullopt;
+  unsetenv("XDG_RUNTIME_DIR");
   const testing::CommandResult result = plot({_flight.string(), "-o", out.string()});
+  if (runtimeFolder) {
+    setenv("XDG_RUNTIME_DIR", runtimeFolder->c_str(), 1);
+  }
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "");
 
   const QImage image = picture(out);
   ASSERT_EQ(image.size(), QSize(1200, 400));
@@ -170,11 +181,21 @@ TEST_F(PlotCommandTest, ReportsWhatIsWrongAndWritesNothing) {
       {{flight, "-o", out.string(), "--hover", "1,nan"}, 2, "--hover debe ser X,Y"},
       {{flight, "-o", out.string(), "--hide", "target,wings"}, 2, "--hide admite target, measured y optical"},
       {{flight, "-o", out.string(), "--zoom", "2"}, 2, "argumento no reconocido: --zoom"},
-      {{(_folder / "no-existe.vorq").string(), "-o", out.string()}, 1, "No se pudo leer el archivo"},
+      {{flight, "-o", out.string(), "--width", "16384", "--height", "16384"},
+       2,
+       "la imagen no puede pasar de 33554432 píxeles"},
+      {{(_folder / "no-existe.vorq").string(), "-o", out.string()},
+       2,
+       "No se pudo abrir el archivo Vorq: no se pudo leer " + (_folder / "no-existe.vorq").string() +
+           ": el archivo no existe\n"},
+      {{_folder.string(), "-o", out.string()}, 2, "no se pudo leer " + _folder.string() + ": es una carpeta\n"},
+      {{"/dev/zero", "-o", out.string()}, 1, "Archivo Vorq no válido: El tamaño del archivo Vorq no es válido\n"},
       {{damaged.string(), "-o", out.string()}, 1, "Archivo Vorq no válido: "},
-      {{flight, "--session", "session-0009", "-o", out.string()}, 1, "El archivo no tiene ninguna sesión session-0009"},
-      {{noMeasured.string(), "-o", out.string()}, 1, "no tiene los canales motor.target_rpm y motor.measured_rpm"},
-      {{flight, "-o", (_folder / "no-existe" / "x.png").string()}, 1, "No se pudo escribir el archivo"},
+      {{flight, "--session", "session-0009", "-o", out.string()}, 2, "El archivo no tiene ninguna sesión session-0009"},
+      {{noMeasured.string(), "-o", out.string()}, 2, "no tiene los canales motor.target_rpm y motor.measured_rpm"},
+      {{flight, "-o", (_folder / "no-existe" / "x.png").string()},
+       2,
+       "No se pudo escribir el archivo " + (_folder / "no-existe" / "x.png").string() + " ("},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

@@ -102,6 +102,14 @@ TEST(FormatDateTimeTest, WritesTheInstantInTheGivenZoneWithTwoDigitFields) {
   EXPECT_EQ(formatDateTime(std::nullopt, QTimeZone::utc()), QStringLiteral("Fecha no disponible"));
 }
 
+TEST(FormatDateTimeTest, YearsHaveAtLeastFourDigitsFromYearZeroOn) {
+  const auto instant = [](int year) { return std::chrono::sys_days(std::chrono::year(year) / 1 / 1) + 1h; };
+  EXPECT_EQ(formatDateTime(instant(0), QTimeZone::utc()), QStringLiteral("01/01/0000 01:00:00"));
+  EXPECT_EQ(formatDateTime(instant(0), QTimeZone(-2 * 3600)), QStringLiteral("31/12/-0001 23:00:00"));
+  EXPECT_EQ(formatDateTime(instant(33), QTimeZone::utc()), QStringLiteral("01/01/0033 01:00:00"));
+  EXPECT_EQ(formatDateTime(instant(9999), QTimeZone::utc()), QStringLiteral("01/01/9999 01:00:00"));
+}
+
 TEST(FormatDateTimeTest, UsesTheComputersLocalTimeIncludingSummerTime) {
   // Central European rules, written out so the test needs no time-zone database.
   const testing::LocalTimeZone zone("CET-1CEST,M3.5.0,M10.5.0/3");

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "recovery/recovered_session.h"
+
+namespace vorq {
+
+class AppendOnlyFile;
+
+// Keeps a recording on the disk while it grows, so that a crash, a power cut or a kill loses
+// at most the last second of it. The caller's thread only copies each sample into a queue; a
+// thread of the writer's own formats the lines, appends them and waits for the disk, at least
+// once per half second and whenever asked.
+//
+// A failed write ends the journaling for good (a half-written line must stay the last one);
+// the recording itself, held by the caller, is untouched, and failure() says what happened.
+class RecoveryJournalWriter {
+ public:
+  static constexpr std::chrono::milliseconds kSyncInterval{500};
+
+  // Creates the file and starts the thread. Throws RecoveryJournalError naming the file.
+  RecoveryJournalWriter(std::filesystem::path path, UtcTime startedAtUtc, std::string sourceType,
+                        std::optional<std::string> port);
+  // Writes what is queued and stops; the file stays for a later recovery.
+  ~RecoveryJournalWriter();
+  RecoveryJournalWriter(const RecoveryJournalWriter&) = delete;
+  RecoveryJournalWriter& operator=(const RecoveryJournalWriter&) = delete;
+
+  void append(const TelemetrySample& sample);
+  void setIdentity(const DeviceIdentity& identity);
+  void setConfiguration(const FlightConfiguration& configuration);
+  // Asks for what is queued to reach the disk now (a session that stops), without waiting.
+  void syncSoon();
+  // Writes what is queued, waits for the disk and stops the thread.
+  void close();
+  // Stops and deletes the file: its samples are saved elsewhere or not wanted.
+  void discard();
+
+  [[nodiscard]] const std::filesystem::path& path() const { return _path; }
+  // The Spanish sentence of the write that failed, if one did.
+  [[nodiscard]] std::optional<std::string> failure() const;
+
+ private:
+  void _run();
+  void _writeBatch(const std::string& text);
+
+  std::filesystem::path _path;
+  std::unique_ptr<AppendOnlyFile> _file;
+
+  mutable std::mutex _mutex;
+  std::condition_variable _wake;
+  std::vector<TelemetrySample> _pendingSamples;
+  std::optional<DeviceIdentity> _pendingIdentity;
+  std::optional<FlightConfiguration> _pendingConfiguration;
+  std::string _pendingHeader;
+  bool _syncRequested = false;
+  bool _stopping = false;
+  std::optional<std::string> _failure;
+
+  std::thread _thread;
+};
+
+}  // namespace vorq
