@@ -1,5 +1,7 @@
 #include "ui/header_bar.h"
 
+#include <QPointer>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -9,6 +11,7 @@
 #include "ui/buttons.h"
 #include "ui/chip.h"
 #include "ui/theme.h"
+#include "ui/unsaved_recording_question.h"
 
 namespace vorq {
 namespace {
@@ -64,7 +67,12 @@ HeaderBar::HeaderBar(TelemetryDashboard& dashboard, QWidget* parent)
   row->addSpacing(4);
   row->addWidget(_sourceBadge);
 
-  connect(_clearButton, &QToolButton::clicked, &_dashboard, &TelemetryDashboard::clearData);
+  connect(_clearButton, &QToolButton::clicked, this, [this] {
+    QPointer<TelemetryDashboard> controller(&_dashboard);
+    guardUnsavedRecording(window(), _dashboard.live(), RecordingLoss::clearing, [controller] {
+      if (controller != nullptr) controller->clearData();
+    });
+  });
   connect(_saveButton, &QToolButton::clicked, &_dashboard, &TelemetryDashboard::exportSession);
   connect(&_dashboard, &TelemetryDashboard::workspaceChanged, this, &HeaderBar::refresh);
   connect(&_dashboard.live(), &LiveSession::changed, this, &HeaderBar::refresh);

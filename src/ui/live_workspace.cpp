@@ -1,5 +1,7 @@
 #include "ui/live_workspace.h"
 
+#include <QPointer>
+
 #include <QVBoxLayout>
 
 #include "dashboard/telemetry_dashboard.h"
@@ -11,6 +13,7 @@
 #include "ui/live_top_controls.h"
 #include "ui/metric_grid.h"
 #include "ui/source_selector.h"
+#include "ui/unsaved_recording_question.h"
 #include "ui/workspace_selector.h"
 
 namespace vorq {
@@ -62,13 +65,27 @@ LiveWorkspace::LiveWorkspace(TelemetryDashboard& dashboard, QWidget* parent)
   connect(_sourceSelector, &SourceSelector::portChosen, &_dashboard,
           [this](const QString& port) { _dashboard.selectPort(port); });
   connect(_sourceSelector, &SourceSelector::refreshRequested, &_dashboard, &TelemetryDashboard::refreshPorts);
-  connect(_connectionBar, &ConnectionBar::toggleSourceRequested, &_dashboard, &TelemetryDashboard::toggleSource);
+  // Connecting and arming begin a new recording, which empties the last one: an unsaved
+  // recording is asked about first.
+  connect(_connectionBar, &ConnectionBar::toggleSourceRequested, &_dashboard, [this] {
+    if (_dashboard.live().isSourceRunning()) {
+      _dashboard.toggleSource();
+      return;
+    }
+    QPointer<TelemetryDashboard> controller(&_dashboard);
+    guardUnsavedRecording(window(), _dashboard.live(), RecordingLoss::clearing, [controller] {
+      if (controller != nullptr) controller->toggleSource();
+    });
+  });
   connect(_connectionBar, &ConnectionBar::sessionActionRequested, &_dashboard, [this] {
     if (_dashboard.live().sessionArmed()) {
       _dashboard.stopSession();
-    } else {
-      _dashboard.startSession();
+      return;
     }
+    QPointer<TelemetryDashboard> controller(&_dashboard);
+    guardUnsavedRecording(window(), _dashboard.live(), RecordingLoss::clearing, [controller] {
+      if (controller != nullptr) controller->startSession();
+    });
   });
   const LiveSession& session = _dashboard.live();
   connect(&session, &LiveSession::changed, this, &LiveWorkspace::refresh);

@@ -1,7 +1,9 @@
 #include "ui/telemetry_dashboard_window.h"
 
 #include <QCloseEvent>
+#include <QPointer>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "dashboard/telemetry_dashboard.h"
@@ -13,6 +15,7 @@
 #include "ui/header_bar.h"
 #include "ui/live_workspace.h"
 #include "ui/notice_area.h"
+#include "ui/unsaved_recording_question.h"
 #include "ui/window_dashboard_host.h"
 
 namespace vorq {
@@ -67,8 +70,23 @@ void TelemetryDashboardWindow::showAbout() {
   AboutBox::showOver(this);
 }
 
+void TelemetryDashboardWindow::closeWithoutQuestion() {
+  _leaving = true;
+  close();
+}
+
 void TelemetryDashboardWindow::closeEvent(QCloseEvent* event) {
-  // Closing the window ends the program: the source lets go of its port or socket now.
+  if (!_leaving && _dashboard->live().hasUnsavedSamples()) {
+    event->ignore();
+    QPointer<TelemetryDashboardWindow> self(this);
+    guardUnsavedRecording(this, _dashboard->live(), RecordingLoss::quitting, [self] {
+      // Closed from the event loop, not from inside the answer.
+      if (self != nullptr) QTimer::singleShot(0, self, &TelemetryDashboardWindow::closeWithoutQuestion);
+    });
+    return;
+  }
+  // Closing the window ends the program: the source lets go of its port or socket now, and an
+  // unsaved recording stays in its recovery journal.
   _dashboard->dispose();
   QWidget::closeEvent(event);
 }

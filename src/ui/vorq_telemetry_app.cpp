@@ -6,15 +6,18 @@
 #include <stdexcept>
 
 #include "dashboard/live_source_factory.h"
+#include "dashboard/station_data_folder.h"
 #include "dashboard/system_clock.h"
 #include "dashboard/telemetry_dashboard.h"
 #include "sources/serial_port_library.h"
 #include "ui/application_info.h"
 #include "ui/assets.h"
 #include "ui/command_line_files.h"
+#include "ui/recovery_offer.h"
 #include "ui/simulator_autostart.h"
 #include "ui/startup_diagnostics.h"
 #include "ui/telemetry_dashboard_window.h"
+#include "ui/termination_requests.h"
 #include "ui/theme.h"
 
 namespace vorq {
@@ -48,7 +51,15 @@ int VorqTelemetryApp::run() {
       std::cerr);
 
   _window = std::make_unique<TelemetryDashboardWindow>(*_sources, *_clock);
+  TelemetryDashboardWindow* window = _window.get();
+  // Every recording is kept on the disk as it grows, so that no crash loses it; the system
+  // ending the program closes the window without asking, the journal keeping the recording.
+  window->dashboard().live().keepRecoveryJournalsIn(recoveryFolder());
+  onTerminationRequest(window, [window] { window->closeWithoutQuestion(); });
+  QObject::connect(&_application, &QGuiApplication::commitDataRequest, window,
+                   [window] { window->closeWithoutQuestion(); });
   _window->show();
+  offerUnsavedRecordings(window, window->dashboard(), recoveryFolder());
   startSimulatorIfAsked(_window->dashboard());
   // A file named on the command line (or handed over by the file manager) opens in the viewer.
   openFilesFromCommandLine(_window->dashboard(), QCoreApplication::arguments());
