@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/terminal_text.h"
+#include "dashboard/station_data_folder.h"
 
 namespace vorq::cli {
 
@@ -37,6 +38,8 @@ HeadlessRecording::HeadlessRecording(LiveSession& session, HeadlessHost& host, R
 }
 
 std::optional<int> HeadlessRecording::begin() {
+  // A recording killed before it is saved stays in the data folder for vorq recover.
+  _session.keepRecoveryJournalsIn(recoveryFolder());
   _session.initState();
   _session.changeSource(_options.sourceKind);
   if (_options.port) {

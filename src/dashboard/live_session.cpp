@@ -7,6 +7,9 @@
 
 #include "dashboard/folder_opener.h"
 #include "dashboard/session_file_names.h"
+#include "recovery/recovery_folder.h"
+#include "recovery/recovery_journal_reader.h"
+#include "recovery/recovery_journal_writer.h"
 
 namespace vorq {
 
@@ -28,6 +31,10 @@ LiveSession::~LiveSession() {
 void LiveSession::initState() {
   _listenToSource();
   refreshPorts();
+}
+
+void LiveSession::keepRecoveryJournalsIn(std::filesystem::path folder) {
+  _recoveryFolder = std::move(folder);
 }
 
 // --- source subscriptions ---
@@ -115,6 +122,7 @@ void LiveSession::_onSample(const TelemetrySample& sample) {
       sample.withGovernor(_governor).withOptical(_optical).withElapsed(sample.elapsed - *_sessionOrigin);
   _liveSamples.push_back(merged);
   _appendToSession(merged);
+  _journal(merged);
   if (_liveSamples.size() > kLiveSampleLimit) {
     _liveSamples.erase(_liveSamples.begin());
   }
@@ -129,11 +137,17 @@ void LiveSession::_onSampleError(const QString& message) {
 
 void LiveSession::_onIdentity(const DeviceIdentity& identity) {
   _identity = identity;
+  if (_journalWriter) {
+    _journalWriter->setIdentity(identity);
+  }
   emit changed();
 }
 
 void LiveSession::_onConfiguration(const FlightConfiguration& configuration) {
   _configuration = configuration;
+  if (_journalWriter) {
+    _journalWriter->setConfiguration(configuration);
+  }
   emit changed();
 }
 
@@ -197,6 +211,7 @@ void LiveSession::_showNoDataWarning() {
 void LiveSession::stopSession() {
   _noDataTimer.reset();
   _sessionArmed = false;
+  _syncJournal();
   // A stopped recording stays on the chart and can still be saved: nothing else changes.
   if (!_disposed) {
     emit changed();
@@ -230,6 +245,7 @@ void LiveSession::toggleSource() {
       _noDataTimer.reset();
       _source->stop();
       _sessionArmed = false;
+      _syncJournal();
       _sessionStarted = false;
       _sessionOrigin.reset();
       _forgetLiveRecords();
@@ -274,6 +290,7 @@ void LiveSession::_replaceSource(SourceKind kind, const QString& port) {
   _source->dispose();
   _source = _sources.create(kind, port);
   _sessionArmed = false;
+  _syncJournal();
   _sessionStarted = false;
   _sessionOrigin.reset();
   _forgetLiveRecords();
@@ -284,6 +301,11 @@ void LiveSession::_replaceSource(SourceKind kind, const QString& port) {
 }
 
 void LiveSession::_clearSamples() {
+  ++_bufferGeneration;
+  _savedSampleCount = 0;
+  _dropJournal();
+  _restoredSourceType.reset();
+  _restoredPort.reset();
   _liveSamples.clear();
   if (_saving) {
     // The encoder still reads the old buffer; it keeps it alive until it is done.
@@ -330,28 +352,51 @@ void LiveSession::refreshPorts() {
 
 // --- saving ---
 
-void LiveSession::exportSession() {
+void LiveSession::exportSession(std::function<void(bool saved)> done) {
   if (_disposed || _saving || _sessionSamples->empty()) {
+    if (done) done(false);
     return;
   }
   const QString suggestedName = suggestedSessionFileName(_identity, _clock.localNow());
   // Telemetry keeps arriving while the dialog is open; the file gets the buffer as it is when
   // the user confirms.
   _host.chooseSavePath(suggestedName, vorqFileFilter(),
-                       [self = QPointer<LiveSession>(this)](std::optional<QString> path) {
+                       [self = QPointer<LiveSession>(this), done = std::move(done)](std::optional<QString> path) {
                          LiveSession* session = self.data();
                          if (session != nullptr && path && !session->_disposed && !session->_saving) {
-                           session->_saveInBackground(*path);
+                           session->_saveInBackground(*path, done);
+                         } else if (done) {
+                           done(false);
                          }
                        });
 }
 
-std::optional<QString> LiveSession::saveTo(const QString& path) const {
-  return writeSessionFile(_fileContent(), path);
+std::optional<QString> LiveSession::saveTo(const QString& path) {
+  const std::size_t count = _sessionSamples->size();
+  std::optional<QString> failure = writeSessionFile(_fileContent(), path);
+  if (!failure) {
+    _recordSaved(_bufferGeneration, count);
+  }
+  return failure;
+}
+
+void LiveSession::discardRecording() {
+  _dropJournal();
 }
 
 SessionFileContent LiveSession::_fileContent() const {
   const bool serial = _sourceKind == SourceKind::serial && _selectedPort;
+  if (_restoredSourceType) {
+    return {
+        .configuration = _configuration,
+        .identity = _identity,
+        .buffer = _sessionSamples,
+        .samples = std::span<const TelemetrySample>(*_sessionSamples),
+        .port = _restoredPort,
+        .sourceType = *_restoredSourceType,
+        .startedAtUtc = _sessionStartedAtUtc.value_or(_clock.utcNow()),
+    };
+  }
   return {
       .configuration = _configuration,
       .identity = _identity,
@@ -363,24 +408,32 @@ SessionFileContent LiveSession::_fileContent() const {
   };
 }
 
-void LiveSession::_saveInBackground(const QString& path) {
+void LiveSession::_saveInBackground(const QString& path, std::function<void(bool saved)> done) {
   if (_saver.joinable()) {
     _saver.join();  // the previous save has already handed its outcome back
   }
   _saving = true;
   emit changed();
   // Encoding a long recording takes about a second; the window keeps running meanwhile.
-  _saver = std::thread([this, content = _fileContent(), path] {
-    std::optional<QString> failure = writeSessionFile(content, path);
-    // The session joins this thread before it is destroyed, so it is alive here; if it is gone
-    // by the time the loop gets to the event, Qt drops the event with it.
-    QMetaObject::invokeMethod(
-        this, [this, path, failure = std::move(failure)] { _finishSaving(path, failure); }, Qt::QueuedConnection);
-  });
+  _saver = std::thread(
+      [this, content = _fileContent(), path, generation = _bufferGeneration, done = std::move(done)]() mutable {
+        std::optional<QString> failure = writeSessionFile(content, path);
+        // The session joins this thread before it is destroyed, so it is alive here; if it is gone
+        // by the time the loop gets to the event, Qt drops the event with it.
+        QMetaObject::invokeMethod(
+            this,
+            [this, path, failure = std::move(failure), generation, count = content.samples.size(),
+             done = std::move(done)] { _finishSaving(path, failure, generation, count, done); },
+            Qt::QueuedConnection);
+      });
 }
 
-void LiveSession::_finishSaving(const QString& path, const std::optional<QString>& failure) {
+void LiveSession::_finishSaving(const QString& path, const std::optional<QString>& failure, std::uint64_t generation,
+                                std::size_t savedCount, const std::function<void(bool saved)>& done) {
   _saving = false;
+  if (!failure) {
+    _recordSaved(generation, savedCount);
+  }
   if (_disposed) {
     return;
   }
@@ -388,8 +441,15 @@ void LiveSession::_finishSaving(const QString& path, const std::optional<QString
   if (failure) {
     // The session buffer is untouched, so the user can simply try again elsewhere.
     _showNotice({.text = *failure, .kind = DashboardNotice::Kind::failure});
-    return;
+  } else {
+    _showSavedNotice(path);
   }
+  if (done) {
+    done(!failure);
+  }
+}
+
+void LiveSession::_showSavedNotice(const QString& path) {
   _showNotice({.text = QStringLiteral("Sesión Vorq guardada correctamente"),
                .action = DashboardNotice::Action{.label = QStringLiteral("Abrir carpeta"),
                                                  .run =
@@ -418,9 +478,123 @@ void LiveSession::dispose() {
     return;
   }
   _disposed = true;
+  // A recording nobody saved stays in its journal for the next start to offer.
+  if (hasUnsavedSamples()) {
+    _syncJournal();
+  } else {
+    _dropJournal();
+  }
   _cancelSubscriptions();
   _noDataTimer.reset();
   _source->dispose();
+}
+
+// --- recovery journal ---
+
+void LiveSession::_recordSaved(std::uint64_t generation, std::size_t savedCount) {
+  if (generation != _bufferGeneration) {
+    return;  // the recording was emptied while the save ran: what it wrote is gone from here
+  }
+  _savedSampleCount = std::max(_savedSampleCount, savedCount);
+  // While armed, more samples may come; the journal must hold them with the rest, so it goes
+  // when the recording stops (or the station closes) with nothing left unsaved.
+  if (!hasUnsavedSamples() && !_sessionArmed) {
+    _dropJournal();
+  }
+}
+
+void LiveSession::_journal(const TelemetrySample& sample) {
+  if (_recoveryFolder.empty()) {
+    return;
+  }
+  if (!_journalWriter && !_journalFailureShown) {
+    try {
+      const bool serial = _sourceKind == SourceKind::serial && _selectedPort;
+      _journalWriter = std::make_unique<RecoveryJournalWriter>(
+          newRecoveryJournalPath(_recoveryFolder, _sessionStartedAtUtc.value_or(_clock.utcNow())),
+          _sessionStartedAtUtc.value_or(_clock.utcNow()), std::string(sessionSourceType(_sourceKind)),
+          serial ? std::optional<std::string>(_selectedPort->toStdString()) : std::nullopt);
+    } catch (const RecoveryJournalError& error) {
+      _journalFailureShown = true;
+      _showNotice({.text = QString::fromStdString(error.what()) +
+                           QStringLiteral(". La grabación sigue en memoria: guárdala antes de cerrar."),
+                   .kind = DashboardNotice::Kind::failure});
+      return;
+    }
+    if (_identity) {
+      _journalWriter->setIdentity(*_identity);
+    }
+    if (_configuration) {
+      _journalWriter->setConfiguration(*_configuration);
+    }
+    // A journal begun mid-recording takes what came before it too.
+    for (std::size_t i = 0; i + 1 < _sessionSamples->size(); ++i) {
+      _journalWriter->append((*_sessionSamples)[i]);
+    }
+  }
+  if (!_journalWriter) {
+    return;
+  }
+  _journalWriter->append(sample);
+  if (!_journalFailureShown) {
+    if (const std::optional<std::string> failure = _journalWriter->failure()) {
+      _journalFailureShown = true;
+      _showNotice({.text = QString::fromStdString(*failure) +
+                           QStringLiteral(". La grabación sigue en memoria: guárdala antes de cerrar."),
+                   .kind = DashboardNotice::Kind::failure});
+    }
+  }
+}
+
+void LiveSession::_syncJournal() {
+  if (!_journalWriter) {
+    return;
+  }
+  if (hasUnsavedSamples()) {
+    _journalWriter->syncSoon();
+  } else {
+    _dropJournal();
+  }
+}
+
+void LiveSession::_dropJournal() {
+  if (_journalWriter) {
+    _journalWriter->discard();
+    _journalWriter.reset();
+  }
+  if (!_restoredJournal.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove(_restoredJournal, ignored);
+    _restoredJournal.clear();
+  }
+  _journalFailureShown = false;
+}
+
+void LiveSession::restoreRecovered(RecoveredSession session, std::filesystem::path journal) {
+  if (_disposed || session.samples.empty()) {
+    return;
+  }
+  _noDataTimer.reset();
+  if (_source->isRunning()) {
+    _source->stop();
+  }
+  _sessionArmed = false;
+  _sessionStarted = false;
+  _sessionOrigin.reset();
+  _forgetLiveRecords();
+  _clearSamples();
+  _identity = session.identity;
+  _configuration = session.configuration;
+  _sessionStartedAtUtc = session.startedAtUtc;
+  _restoredSourceType = std::move(session.sourceType);
+  _restoredPort = std::move(session.port);
+  _restoredJournal = std::move(journal);
+  const std::size_t shown = std::min(session.samples.size(), kLiveSampleLimit);
+  _liveSamples.assign(session.samples.end() - static_cast<std::ptrdiff_t>(shown), session.samples.end());
+  _latestSample = session.samples.back();
+  _sessionSamples = std::make_shared<std::vector<TelemetrySample>>(std::move(session.samples));
+  emit samplesCleared();
+  emit changed();
 }
 
 void LiveSession::_showNotice(const DashboardNotice& notice) {

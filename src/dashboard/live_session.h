@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -13,6 +15,7 @@
 #include "dashboard/dashboard_host.h"
 #include "dashboard/session_file_writing.h"
 #include "dashboard/telemetry_source_factory.h"
+#include "recovery/recovered_session.h"
 #include "sources/telemetry_source.h"
 #include "telemetry/device_identity.h"
 #include "telemetry/flight_configuration.h"
@@ -22,6 +25,8 @@
 #include "telemetry/utc_time.h"
 
 namespace vorq {
+
+class RecoveryJournalWriter;
 
 // The live workspace's document: the one current telemetry source and its subscriptions, the
 // latest record of each kind, the live chart window and the recording's buffer, and the session
@@ -67,11 +72,19 @@ class LiveSession : public QObject {
   [[nodiscard]] const std::optional<UtcTime>& sessionStartedAtUtc() const { return _sessionStartedAtUtc; }
   // A save chosen in the dialog is being encoded and written.
   [[nodiscard]] bool isSaving() const { return _saving; }
+  // The recording holds samples that no save has written yet.
+  [[nodiscard]] bool hasUnsavedSamples() const { return _sessionSamples->size() > _savedSampleCount; }
   [[nodiscard]] bool isDisposed() const { return _disposed; }
 
   // --- operations ---
   // Once: listens to the source, then lists the serial ports.
   void initState();
+  // From now on every recording is also kept, sample by sample, in a recovery journal in
+  // `folder`, until it is saved or cleared. Without a folder nothing is journaled.
+  void keepRecoveryJournalsIn(std::filesystem::path folder);
+  // Makes a recording a crash left behind the recorded session, ready to save, with the source
+  // stopped. Its journal at `journal` goes once the session is saved or cleared.
+  void restoreRecovered(RecoveredSession session, std::filesystem::path journal);
   // Starts or stops the source; a failing start becomes a notice.
   void toggleSource();
   // Arms a recording (only with a running source and a V4 identity).
@@ -86,11 +99,14 @@ class LiveSession : public QObject {
   void refreshPorts();
   // Asks where to save the recorded session, then encodes and writes it away from the event
   // loop; a notice tells how it went. Nothing happens when the buffer is empty or a save is
-  // still running.
-  void exportSession();
+  // still running. `done`, when given, learns whether the file was written (false also when the
+  // user cancelled or nothing could be saved).
+  void exportSession(std::function<void(bool saved)> done = {});
   // Writes the recorded session to `path` now, on this thread. Returns the user's sentence
   // saying why nothing was written, or nothing when the file is in place.
-  [[nodiscard]] std::optional<QString> saveTo(const QString& path) const;
+  [[nodiscard]] std::optional<QString> saveTo(const QString& path);
+  // The user chose to lose the recording (leaving without saving): its journal goes too.
+  void discardRecording();
   // Shows the folder of a saved file in the system file manager.
   void openContainingFolder(const QString& path);
   // Releases the subscriptions, the timer and the source. Afterwards events, timers and answers
@@ -126,8 +142,15 @@ class LiveSession : public QObject {
   void _showNotice(const DashboardNotice& notice);
 
   [[nodiscard]] SessionFileContent _fileContent() const;
-  void _saveInBackground(const QString& path);
-  void _finishSaving(const QString& path, const std::optional<QString>& failure);
+  void _saveInBackground(const QString& path, std::function<void(bool saved)> done);
+  void _finishSaving(const QString& path, const std::optional<QString>& failure, std::uint64_t generation,
+                     std::size_t savedCount, const std::function<void(bool saved)>& done);
+  void _recordSaved(std::uint64_t generation, std::size_t savedCount);
+  void _showSavedNotice(const QString& path);
+
+  void _journal(const TelemetrySample& sample);
+  void _syncJournal();
+  void _dropJournal();
 
   TelemetrySourceFactory& _sources;
   DashboardClock& _clock;
@@ -162,6 +185,20 @@ class LiveSession : public QObject {
   std::optional<UtcTime> _sessionStartedAtUtc;
   std::unique_ptr<OneShotTimer> _noDataTimer;
   bool _saving = false;
+  // Bumped whenever the recording is emptied, so that a save that began before knows that what
+  // it wrote is no longer the recording.
+  std::uint64_t _bufferGeneration = 0;
+  // How many of the recording's first samples a save has written.
+  std::size_t _savedSampleCount = 0;
+  // Where the recording goes sample by sample while it grows (empty: nowhere), and the
+  // journal receiving it; or, for a restored recording, the journal it came from.
+  std::filesystem::path _recoveryFolder;
+  std::unique_ptr<RecoveryJournalWriter> _journalWriter;
+  std::filesystem::path _restoredJournal;
+  bool _journalFailureShown = false;
+  // A restored recording keeps the source it was recorded from.
+  std::optional<std::string> _restoredSourceType;
+  std::optional<std::string> _restoredPort;
   // Encodes and writes one save; it hands its outcome back through the event loop and is joined
   // before the session goes away.
   std::thread _saver;

@@ -13,6 +13,7 @@
 #include "dashboard/telemetry_dashboard.h"
 #include "qt_printers.h"
 #include "support/device_identities.h"
+#include "ui/shell/modal_question.h"
 #include "ui/shell/telemetry_dashboard_window.h"
 #include "ui/widgets/one_line_text.h"
 
@@ -77,6 +78,23 @@ class DashboardWindowTest : public ::testing::Test {
 
   // Hands the window everything the fake source queued, as the event loop would.
   static void deliver() { QCoreApplication::sendPostedEvents(); }
+
+  // The question the window has open, if any (answered ones may linger until deleted).
+  ModalQuestion* openQuestion() const {
+    for (ModalQuestion* question : _window->findChildren<ModalQuestion*>()) {
+      if (question->isVisible()) return question;
+    }
+    return nullptr;
+  }
+
+  // Answers the open question with the button of that object name.
+  void answerQuestion(const char* buttonName) {
+    ModalQuestion* question = openQuestion();
+    ASSERT_NE(question, nullptr) << "no question is open";
+    auto* button = question->findChild<QAbstractButton*>(QString::fromLatin1(buttonName));
+    ASSERT_NE(button, nullptr) << buttonName;
+    button->click();
+  }
 
   // Started, and a V4 timer has identified itself.
   void connectV4Timer() {

@@ -365,6 +365,7 @@ TEST_F(LiveWorkspaceTest, ClearingShowsItsNoticeAndEmptiesTheCards) {
   recordOne(sample);
   EXPECT_EQ(find<MetricCard>("metric-measured-rpm")->value(), QStringLiteral("9000"));
   click("clear-data-button");
+  answerQuestion("question-plain-button");  // the recording was never saved
   EXPECT_EQ(find<MetricCard>("metric-measured-rpm")->value(), QStringLiteral("0"));
   EXPECT_FALSE(find("save-session-button")->isEnabled());
   auto* notices = find<NoticeArea>("notice-area");
@@ -400,6 +401,7 @@ TEST_F(LiveWorkspaceTest, ChartDrawsTheLiveSamplesAndIsHandedANewListOnlyWhenThe
   EXPECT_EQ(chart->samples(), shown);
 
   click("clear-data-button");
+  answerQuestion("question-plain-button");
   EXPECT_TRUE(chart->samples()->empty());
 }
 

@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <QPointer>
 #include "dashboard/telemetry_dashboard.h"
 #include "ui/live/acquisition_notice.h"
 #include "ui/live/connection_bar.h"
@@ -14,6 +15,10 @@
 #include "ui/live/source_selector.h"
 #include "ui/widgets/audience_selector.h"
 #include "ui/widgets/workspace_selector.h"
+
+#include <QVBoxLayout>
+
+#include "ui/shell/unsaved_recording_question.h"
 
 namespace vorq {
 
@@ -66,13 +71,27 @@ LiveWorkspace::LiveWorkspace(TelemetryDashboard& dashboard, QWidget* parent)
   connect(_sourceSelector, &SourceSelector::portChosen, &_dashboard,
           [this](const QString& port) { _dashboard.selectPort(port); });
   connect(_sourceSelector, &SourceSelector::refreshRequested, &_dashboard, &TelemetryDashboard::refreshPorts);
-  connect(_connectionBar, &ConnectionBar::toggleSourceRequested, &_dashboard, &TelemetryDashboard::toggleSource);
+  // Connecting and arming begin a new recording, which empties the last one: an unsaved
+  // recording is asked about first.
+  connect(_connectionBar, &ConnectionBar::toggleSourceRequested, &_dashboard, [this] {
+    if (_dashboard.live().isSourceRunning()) {
+      _dashboard.toggleSource();
+      return;
+    }
+    QPointer<TelemetryDashboard> controller(&_dashboard);
+    guardUnsavedRecording(window(), _dashboard.live(), RecordingLoss::clearing, [controller] {
+      if (controller != nullptr) controller->toggleSource();
+    });
+  });
   connect(_connectionBar, &ConnectionBar::sessionActionRequested, &_dashboard, [this] {
     if (_dashboard.live().sessionArmed()) {
       _dashboard.stopSession();
-    } else {
-      _dashboard.startSession();
+      return;
     }
+    QPointer<TelemetryDashboard> controller(&_dashboard);
+    guardUnsavedRecording(window(), _dashboard.live(), RecordingLoss::clearing, [controller] {
+      if (controller != nullptr) controller->startSession();
+    });
   });
   const LiveSession& session = _dashboard.live();
   connect(&session, &LiveSession::changed, this, &LiveWorkspace::refresh);

@@ -3,8 +3,6 @@
 #include "look/widgets/flow_layout.h"
 #include "ui/widgets/metric_card.h"
 #include "ui/widgets/metric_card_rows.h"
-#include "look/widgets/flow_layout.h"
-#include "ui/widgets/metric_card.h"
 
 namespace vorq {
 namespace {

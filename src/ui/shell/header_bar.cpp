@@ -1,18 +1,18 @@
 #include "ui/shell/header_bar.h"
 
+#include <QPointer>
+
 #include <QHBoxLayout>
 #include <QToolButton>
 #include <algorithm>
 
 #include "dashboard/telemetry_dashboard.h"
 #include "ui/shell/application_info.h"
-#include "ui/widgets/buttons.h"
-#include "ui/widgets/chip.h"
-#include "ui/widgets/one_line_text.h"
-#include "ui/shell/application_info.h"
+#include "ui/shell/unsaved_recording_question.h"
 #include "ui/theme.h"
 #include "ui/widgets/buttons.h"
 #include "ui/widgets/chip.h"
+#include "ui/widgets/one_line_text.h"
 
 namespace vorq {
 namespace {
@@ -74,7 +74,12 @@ HeaderBar::HeaderBar(TelemetryDashboard& dashboard, QWidget* parent)
   row->addSpacing(4);
   row->addWidget(_sourceBadge);
 
-  connect(_clearButton, &QToolButton::clicked, &_dashboard, &TelemetryDashboard::clearData);
+  connect(_clearButton, &QToolButton::clicked, this, [this] {
+    QPointer<TelemetryDashboard> controller(&_dashboard);
+    guardUnsavedRecording(window(), _dashboard.live(), RecordingLoss::clearing, [controller] {
+      if (controller != nullptr) controller->clearData();
+    });
+  });
   connect(_saveButton, &QToolButton::clicked, &_dashboard, &TelemetryDashboard::exportSession);
   connect(&_dashboard, &TelemetryDashboard::workspaceChanged, this, &HeaderBar::refresh);
   connect(&_dashboard.live(), &LiveSession::changed, this, &HeaderBar::refresh);

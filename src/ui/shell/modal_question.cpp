@@ -50,6 +50,15 @@ ModalQuestion::ModalQuestion(const Question& question, AnswerCallback onAnswer, 
 
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(8);
+  if (!question.asideButtonText.isEmpty()) {
+    _asideButton = makeButton(question.asideButtonText, ButtonKind::text, this);
+    _asideButton->setObjectName(QStringLiteral("question-aside-button"));
+    connect(_asideButton, &QPushButton::clicked, this, [this] {
+      _answer = QuestionAnswer::aside;
+      reject();
+    });
+    buttons->addWidget(_asideButton);
+  }
   buttons->addStretch(1);
   buttons->addWidget(_plainButton);
   buttons->addWidget(_filledButton);

@@ -6,7 +6,8 @@
 
 class QPushButton;
 
-// A modal question with two answers: a plain text button and an emphasised (filled) one. It
+// A modal question with two answers: a plain text button and an emphasised (filled) one, and
+// when asked for a third, a plain button set apart on the left (a way out such as "Cancelar"). It
 // opens with open() and returns at once; the answer comes back through a callback, never a
 // nested event loop, so telemetry keeps flowing while the question waits. Clicking outside it
 // does nothing; Escape or the window's close button count as no answer.
@@ -16,6 +17,7 @@ namespace vorq {
 enum class QuestionAnswer {
   plain,      // the plain text button
   filled,     // the filled button
+  aside,      // the third button, on the left
   dismissed,  // closed without an answer
 };
 
@@ -24,6 +26,8 @@ struct Question {
   QString text{};
   QString plainButtonText{};
   QString filledButtonText{};
+  // Empty: no third button.
+  QString asideButtonText{};
 };
 
 class ModalQuestion : public QDialog {
@@ -41,6 +45,8 @@ class ModalQuestion : public QDialog {
 
   [[nodiscard]] QPushButton* plainButton() const { return _plainButton; }
   [[nodiscard]] QPushButton* filledButton() const { return _filledButton; }
+  // Null without a third button.
+  [[nodiscard]] QPushButton* asideButton() const { return _asideButton; }
 
   void done(int result) override;
 
@@ -50,6 +56,7 @@ class ModalQuestion : public QDialog {
   bool _answered = false;
   QPushButton* _plainButton;
   QPushButton* _filledButton;
+  QPushButton* _asideButton = nullptr;
 };
 
 }  // namespace vorq

@@ -1,28 +1,22 @@
 #include "ui/shell/telemetry_dashboard_window.h"
 
 #include <QCloseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "dashboard/telemetry_dashboard.h"
+#include "ui/live/live_workspace.h"
 #include "ui/shell/about_box.h"
 #include "ui/shell/application_info.h"
 #include "ui/shell/dashboard_menu_bar.h"
 #include "ui/shell/file_opening_bar.h"
 #include "ui/shell/header_bar.h"
-#include "ui/live/live_workspace.h"
 #include "ui/shell/notice_area.h"
+#include "ui/shell/unsaved_recording_question.h"
 #include "ui/shell/user_preferences.h"
-#include "ui/viewer_body_factory.h"
-#include "ui/shell/window_dashboard_host.h"
-#include "ui/live/live_workspace.h"
-#include "ui/shell/about_box.h"
-#include "ui/shell/application_info.h"
-#include "ui/shell/dashboard_menu_bar.h"
-#include "ui/shell/file_opening_bar.h"
-#include "ui/shell/header_bar.h"
-#include "ui/shell/notice_area.h"
 #include "ui/shell/window_dashboard_host.h"
 #include "ui/viewer/flight_viewer.h"
 
@@ -106,12 +100,27 @@ void TelemetryDashboardWindow::showAbout() {
   AboutBox::showOver(this);
 }
 
+void TelemetryDashboardWindow::closeWithoutQuestion() {
+  _leaving = true;
+  close();
+}
+
 void TelemetryDashboardWindow::closeEvent(QCloseEvent* event) {
+  if (!_leaving && _dashboard->live().hasUnsavedSamples()) {
+    event->ignore();
+    QPointer<TelemetryDashboardWindow> self(this);
+    guardUnsavedRecording(this, _dashboard->live(), RecordingLoss::quitting, [self] {
+      // Closed from the event loop, not from inside the answer.
+      if (self != nullptr) QTimer::singleShot(0, self, &TelemetryDashboardWindow::closeWithoutQuestion);
+    });
+    return;
+  }
   if (_preferences != nullptr) {
     _preferences->setWindowGeometry(saveGeometry());
     _preferences->setAudience(_dashboard->audienceMode());
   }
-  // Closing the window ends the program: the source lets go of its port or socket now.
+  // Closing the window ends the program: the source lets go of its port or socket now, and an
+  // unsaved recording stays in its recovery journal.
   _dashboard->dispose();
   QWidget::closeEvent(event);
 }

@@ -48,6 +48,9 @@ class TelemetryDashboardWindow : public QWidget {
 
   // The about box, over this window.
   void showAbout();
+  // Closes without asking about an unsaved recording, which stays in its recovery journal: the
+  // system is ending the program (a termination signal, the end of the desktop session).
+  void closeWithoutQuestion();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -65,6 +68,8 @@ class TelemetryDashboardWindow : public QWidget {
   QStackedWidget* _workspaces = nullptr;
   LiveWorkspace* _liveWorkspace = nullptr;
   FlightViewer* _viewerWorkspace = nullptr;
+  // The user answered the question about an unsaved recording, or the system is ending us.
+  bool _leaving = false;
 };
 
 }  // namespace vorq

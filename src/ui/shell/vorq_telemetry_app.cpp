@@ -6,17 +6,20 @@
 #include <stdexcept>
 
 #include "dashboard/live_source_factory.h"
+#include "dashboard/station_data_folder.h"
 #include "dashboard/system_clock.h"
 #include "dashboard/telemetry_dashboard.h"
 #include "sources/serial_port_library.h"
 #include "ui/assets.h"
 #include "ui/shell/application_info.h"
 #include "ui/shell/command_line_files.h"
+#include "ui/shell/recovery_offer.h"
 #include "ui/shell/simulator_autostart.h"
 #include "ui/shell/startup_diagnostics.h"
 #include "ui/shell/telemetry_dashboard_window.h"
-#include "ui/theme.h"
+#include "ui/shell/termination_requests.h"
 #include "ui/shell/user_preferences.h"
+#include "ui/theme.h"
 
 namespace vorq {
 
@@ -52,7 +55,15 @@ int VorqTelemetryApp::run() {
       std::cerr);
 
   _window = std::make_unique<TelemetryDashboardWindow>(*_sources, *_clock, _preferences.get());
+  TelemetryDashboardWindow* window = _window.get();
+  // Every recording is kept on the disk as it grows, so that no crash loses it; the system
+  // ending the program closes the window without asking, the journal keeping the recording.
+  window->dashboard().live().keepRecoveryJournalsIn(recoveryFolder());
+  onTerminationRequest(window, [window] { window->closeWithoutQuestion(); });
+  QObject::connect(&_application, &QGuiApplication::commitDataRequest, window,
+                   [window] { window->closeWithoutQuestion(); });
   _window->showWhereRemembered();
+  offerUnsavedRecordings(window, window->dashboard(), recoveryFolder());
   startSimulatorIfAsked(_window->dashboard());
   // A file named on the command line (or handed over by the file manager) opens in the viewer.
   openFilesFromCommandLine(_window->dashboard(), QCoreApplication::arguments());

@@ -4,9 +4,6 @@
 #include "ui/viewer/flight_viewer_format.h"
 #include "ui/widgets/metric_card.h"
 #include "ui/widgets/metric_card_rows.h"
-#include "look/widgets/flow_layout.h"
-#include "ui/viewer/flight_viewer_format.h"
-#include "ui/widgets/metric_card.h"
 
 namespace vorq {
 
