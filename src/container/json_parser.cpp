@@ -439,14 +439,14 @@ JsonParser::RowShape JsonParser::parseRow(std::string_view line, std::size_t kee
     simdjson::dom::element root;
     if (_state->rowParser.parse(reinterpret_cast<const std::uint8_t*>(line.data()), line.size(), false).get(root) ==
         simdjson::SUCCESS) {
-      return readTreeRow(root, keep, cells, elementCount);
+      return _readTreeRow(root, keep, cells, elementCount);
     }
     // Refused: malformed, or holding an integer beyond 64 bits, which only the walk can tell apart.
   }
-  return walkRow(line, keep, cells, elementCount);
+  return _walkRow(line, keep, cells, elementCount);
 }
 
-JsonParser::RowShape JsonParser::readTreeRow(const simdjson::dom::element& root, std::size_t keep,
+JsonParser::RowShape JsonParser::_readTreeRow(const simdjson::dom::element& root, std::size_t keep,
                                              std::vector<RowCell>& cells, std::size_t& elementCount) {
   simdjson::dom::array array;
   if (root.get_array().get(array) != simdjson::SUCCESS) {
@@ -464,7 +464,7 @@ JsonParser::RowShape JsonParser::readTreeRow(const simdjson::dom::element& root,
   return RowShape::array;
 }
 
-JsonParser::RowShape JsonParser::walkRow(std::string_view line, std::size_t keep, std::vector<RowCell>& cells,
+JsonParser::RowShape JsonParser::_walkRow(std::string_view line, std::size_t keep, std::vector<RowCell>& cells,
                                          std::size_t& elementCount) {
   elementCount = 0;
   od::document document;
@@ -485,7 +485,7 @@ JsonParser::RowShape JsonParser::walkRow(std::string_view line, std::size_t keep
     std::size_t count = 0;
     std::vector<RowCell> ignored;
     const std::string_view inner(wrapped.data(), line.size() + 2);
-    if (walkRow(inner, 0, ignored, count) == RowShape::array && count == 1) {
+    if (_walkRow(inner, 0, ignored, count) == RowShape::array && count == 1) {
       return RowShape::notAnArray;
     }
     return RowShape::invalidJson;

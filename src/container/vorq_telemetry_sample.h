@@ -44,11 +44,15 @@ class VorqValue {
 
  private:
   Kind _kind = Kind::absent;
+  // The members of an anonymous union are private members of the value; the naming check reads
+  // them as public ones.
+  // NOLINTBEGIN(readability-identifier-naming)
   union {
     std::int64_t _integer = 0;
     double _real;
     bool _boolean;
   };
+  // NOLINTEND(readability-identifier-naming)
   std::string_view _text;
 };
 
