@@ -75,7 +75,7 @@ class GridReader {
  public:
   GridReader(Milliseconds times, std::span<const float> values, double step, std::size_t first)
       : _times(times), _values(values), _step(step), _next(first) {
-    const double time = gridTime(first);
+    const double time = _gridTime(first);
     const auto after = std::upper_bound(times.begin(), times.end(), time,
                                         [](double t, std::int32_t sample) { return t < seconds(sample); });
     _at = static_cast<std::size_t>(
@@ -83,7 +83,7 @@ class GridReader {
   }
 
   double next() {
-    const double time = gridTime(_next++);
+    const double time = _gridTime(_next++);
     while (_at + 2 < _times.size() && seconds(_times[_at + 1]) <= time) {
       ++_at;
     }
@@ -95,7 +95,7 @@ class GridReader {
   }
 
  private:
-  [[nodiscard]] double gridTime(std::size_t index) const {
+  [[nodiscard]] double _gridTime(std::size_t index) const {
     return seconds(_times.front()) + static_cast<double>(index) * _step;
   }
 

@@ -103,21 +103,21 @@ class SessionPass {
 
   FlightAnalysis run() {
     for (std::size_t row = 0; row < _samples.size(); ++row) {
-      readTiming(row);
-      readState(row);
-      readFault(row);
-      readLink(row);
-      readThrottle(row);
+      _readTiming(row);
+      _readState(row);
+      _readFault(row);
+      _readLink(row);
+      _readThrottle(row);
       if (isSteady(_currentState)) {
-        readSteady(row);
+        _readSteady(row);
       }
       _previousSteadyWithError = isSteady(_currentState) && _lastRowHadError;
     }
-    return finish();
+    return _finish();
   }
 
  private:
-  void readTiming(std::size_t row) {
+  void _readTiming(std::size_t row) {
     const std::int64_t at = _samples.elapsed(row).count();
     if (row > 0) {
       const std::int64_t step = at - _previousAtUs;
@@ -138,7 +138,7 @@ class SessionPass {
   }
 
   // A row without a state keeps the one before it: the timer's state holds until it changes.
-  void readState(std::size_t row) {
+  void _readState(std::size_t row) {
     const std::optional<std::int64_t> state = _state.whole(row);
     if (!state || state == _currentState) {
       if (_currentState) {
@@ -159,7 +159,7 @@ class SessionPass {
     _currentRunStartRow = row;
   }
 
-  void readFault(std::size_t row) {
+  void _readFault(std::size_t row) {
     const std::optional<std::int64_t> reason = _faultReason.whole(row);
     if (!reason) {
       return;
@@ -171,25 +171,25 @@ class SessionPass {
     _lastFault = reason;
   }
 
-  void readLink(std::size_t row) {
+  void _readLink(std::size_t row) {
     _validIncrease.add(_validFrames.whole(row));
     _crcIncrease.add(_crcErrors.whole(row));
     _noResponseIncrease.add(_noResponse.whole(row));
   }
 
-  void readThrottle(std::size_t row) {
+  void _readThrottle(std::size_t row) {
     if (const std::optional<double> command = _command.number(row)) {
       _maxCommand = std::max(_maxCommand.value_or(*command), *command);
     }
   }
 
-  void readSteady(std::size_t row) {
+  void _readSteady(std::size_t row) {
     const std::int64_t at = _samples.elapsed(row).count();
     const std::optional<double> target = _target.number(row);
     const std::optional<double> measured = _measured.number(row);
     _lastRowHadError = target && measured;
     if (_lastRowHadError) {
-      readError(at, *target, *measured);
+      _readError(at, *target, *measured);
     }
     if (const std::optional<double> command = _command.number(row)) {
       _steadyCommands.add(*command);
@@ -214,7 +214,7 @@ class SessionPass {
     }
   }
 
-  void readError(std::int64_t at, double target, double measured) {
+  void _readError(std::int64_t at, double target, double measured) {
     const double error = measured - target;
     ++_errorSamples;
     _errorSum += error;
@@ -259,7 +259,7 @@ class SessionPass {
     }
   }
 
-  FlightAnalysis finish() {
+  FlightAnalysis _finish() {
     if (!_result.phases.empty()) {
       _result.phases.back().endUs = _samples.back().elapsed.count();
     }
@@ -280,7 +280,7 @@ class SessionPass {
       _result.spoolUp =
           analysis::measureSpoolUp(_samples, _target, _measured, _spoolUpRows->first, _spoolUpRows->second);
     }
-    finishThrottle();
+    _finishThrottle();
     _result.link.validFrames = _validIncrease.total();
     _result.link.crcErrors = _crcIncrease.total();
     _result.link.noResponse = _noResponseIncrease.total();
@@ -314,7 +314,7 @@ class SessionPass {
     return std::move(_result);
   }
 
-  void finishThrottle() {
+  void _finishThrottle() {
     ThrottleFigures& throttle = _result.throttle;
     throttle.limitDshot = _limit;
     throttle.maxCommandDshot = _maxCommand;

@@ -61,20 +61,20 @@ std::string errorJson(const QString& message) {
 // Subscribes the way the station's controller does: queued, so lines come out in the order the
 // source emitted them across all five streams.
 void printEvents(TelemetrySource& source, QObject& context) {
-  constexpr auto queued = Qt::QueuedConnection;
+  constexpr auto kQueued = Qt::QueuedConnection;
   QObject::connect(
-      &source, &TelemetrySource::samples, &context, [](const auto& r) { printLine(sampleJson(r)); }, queued);
+      &source, &TelemetrySource::samples, &context, [](const auto& r) { printLine(sampleJson(r)); }, kQueued);
   QObject::connect(
-      &source, &TelemetrySource::samplesError, &context, [](const QString& m) { printLine(errorJson(m)); }, queued);
+      &source, &TelemetrySource::samplesError, &context, [](const QString& m) { printLine(errorJson(m)); }, kQueued);
   QObject::connect(
-      &source, &TelemetrySource::identities, &context, [](const auto& r) { printLine(identityJson(r)); }, queued);
+      &source, &TelemetrySource::identities, &context, [](const auto& r) { printLine(identityJson(r)); }, kQueued);
   QObject::connect(
       &source, &TelemetrySource::configurations, &context, [](const auto& r) { printLine(configurationJson(r)); },
-      queued);
+      kQueued);
   QObject::connect(
-      &source, &TelemetrySource::governors, &context, [](const auto& r) { printLine(governorJson(r)); }, queued);
+      &source, &TelemetrySource::governors, &context, [](const auto& r) { printLine(governorJson(r)); }, kQueued);
   QObject::connect(
-      &source, &TelemetrySource::opticals, &context, [](const auto& r) { printLine(opticalJson(r)); }, queued);
+      &source, &TelemetrySource::opticals, &context, [](const auto& r) { printLine(opticalJson(r)); }, kQueued);
 }
 
 struct ListenOptions {

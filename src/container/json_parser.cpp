@@ -239,7 +239,7 @@ class TreeBuilder {
       members.push_back({std::string(key), std::move(built)});
     }
     if (keys.size() > kLinearKeySearch) {
-      mergeRepeatedKeys(keys, members);
+      _mergeRepeatedKeys(keys, members);
     }
     result = JsonValue(std::move(members));
     return JsonParser::Outcome::parsed;
@@ -250,7 +250,7 @@ class TreeBuilder {
 
   // Sorting the positions by key brings each repeated key's members together: the first keeps
   // its place and takes the last one's value, the others go.
-  static void mergeRepeatedKeys(const std::vector<std::string_view>& keys, JsonObject& members) {
+  static void _mergeRepeatedKeys(const std::vector<std::string_view>& keys, JsonObject& members) {
     std::vector<std::uint32_t> order(keys.size());
     for (std::size_t at = 0; at < order.size(); ++at) {
       order[at] = static_cast<std::uint32_t>(at);

@@ -114,7 +114,7 @@ std::vector<std::uint8_t> VorqTelemetryExporter::encode(const std::optional<Flig
     throw std::invalid_argument("samples: No puede estar vacío");
   }
   // A file the reader would refuse could never be opened again: refuse it here instead.
-  exportLimits::checkSampleCount(samples.size());
+  export_limits::checkSampleCount(samples.size());
 
   const auto now = std::chrono::system_clock::now();
   const UtcTime createdAtUtc = std::chrono::floor<std::chrono::microseconds>(now);
@@ -194,7 +194,7 @@ std::vector<std::uint8_t> VorqTelemetryExporter::encode(const std::optional<Flig
   for (const auto& entry : entries) {
     expandedBytes += entry.second.size();
   }
-  exportLimits::checkExpandedBytes(expandedBytes);
+  export_limits::checkExpandedBytes(expandedBytes);
 
   // Hashing runs beside compression: the two are the bulk of the work and share nothing.
   std::future<std::array<std::string, 4>> digests = std::async(std::launch::async, [&entries] {
@@ -218,11 +218,11 @@ std::vector<std::uint8_t> VorqTelemetryExporter::encode(const std::optional<Flig
   JsonValue checksums{JsonObject{}};
   checksums.add("algorithm", "sha256").add("files", std::move(files));
   const std::string checksumsText = _jsonBytes(checksums);
-  exportLimits::checkExpandedBytes(expandedBytes + checksumsText.size());
+  export_limits::checkExpandedBytes(expandedBytes + checksumsText.size());
   zip.add(format::kChecksumsEntry, bytesOf(checksumsText));
 
   std::vector<std::uint8_t> archive = zip.finish();
-  exportLimits::checkFileBytes(archive.size());
+  export_limits::checkFileBytes(archive.size());
   return archive;
 }
 

@@ -94,7 +94,10 @@ TEST_F(UnsavedRecordingTest, TheNewestRecordingLeftBehindIsRecoveredReadyToSave)
   offerUnsavedRecordings(_window.get(), dashboard(), folder());
   ModalQuestion* question = openQuestion();
   ASSERT_NE(question, nullptr);
-  const QString text = question->findChild<QLabel*>(QStringLiteral("question-text"))->text();
+  auto* label = question->findChild<QLabel*>(QStringLiteral("question-text"));
+  // The whole list shows: the dialog is as tall as its wrapped text needs.
+  EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+  const QString text = label->text();
   EXPECT_TRUE(text.contains(QStringLiteral("KYR-V4 antiguo · 00:01.1 · 12 muestras"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("KYR-V4 Ñandú · 00:02.9 · 30 muestras"))) << text.toStdString();
 

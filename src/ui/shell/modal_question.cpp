@@ -77,6 +77,10 @@ ModalQuestion* ModalQuestion::ask(QWidget* parent, const Question& question, Ans
   auto* dialog = new ModalQuestion(question, std::move(onAnswer), parent);
   dialog->setAttribute(Qt::WA_DeleteOnClose, true);
   dialog->open();
+  // Once shown and styled, the dialog takes the height its wrapped text needs at its fixed
+  // width: a window's layout does not ask its labels for that by itself, and a long text (a list
+  // of recordings) would otherwise be cut.
+  dialog->setMinimumHeight(dialog->layout()->totalHeightForWidth(dialog->width()));
   return dialog;
 }
 
