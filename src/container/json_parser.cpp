@@ -447,7 +447,7 @@ JsonParser::RowShape JsonParser::parseRow(std::string_view line, std::size_t kee
 }
 
 JsonParser::RowShape JsonParser::_readTreeRow(const simdjson::dom::element& root, std::size_t keep,
-                                             std::vector<RowCell>& cells, std::size_t& elementCount) {
+                                              std::vector<RowCell>& cells, std::size_t& elementCount) {
   simdjson::dom::array array;
   if (root.get_array().get(array) != simdjson::SUCCESS) {
     return RowShape::notAnArray;
@@ -465,7 +465,7 @@ JsonParser::RowShape JsonParser::_readTreeRow(const simdjson::dom::element& root
 }
 
 JsonParser::RowShape JsonParser::_walkRow(std::string_view line, std::size_t keep, std::vector<RowCell>& cells,
-                                         std::size_t& elementCount) {
+                                          std::size_t& elementCount) {
   elementCount = 0;
   od::document document;
   if (_state->parser.iterate(line.data(), line.size(), line.size() + kJsonPadding).get(document) != simdjson::SUCCESS) {

@@ -64,7 +64,7 @@ class JsonParser {
 
  private:
   RowShape _readTreeRow(const simdjson::dom::element& root, std::size_t keep, std::vector<RowCell>& cells,
-                       std::size_t& elementCount);
+                        std::size_t& elementCount);
   RowShape _walkRow(std::string_view line, std::size_t keep, std::vector<RowCell>& cells, std::size_t& elementCount);
 
   struct State;

@@ -12,8 +12,8 @@
 #include "ui/viewer/channel_value_cards.h"
 #include "ui/viewer/flight_rpm_card.h"
 #include "ui/viewer/opened_flight_viewer.h"
-#include "ui/widgets/value_cell.h"
 #include "ui/viewer/vorq_configuration_card.h"
+#include "ui/widgets/value_cell.h"
 
 namespace vorq {
 namespace {

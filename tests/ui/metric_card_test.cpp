@@ -5,8 +5,8 @@
 #include <QImage>
 #include <memory>
 
-#include "ui/widgets/metric_card_rows.h"
 #include "ui/theme.h"
+#include "ui/widgets/metric_card_rows.h"
 
 namespace vorq {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "analysis/flight_analysis.h"
 #include "dashboard/dashboard_choices.h"
-#include "ui/widgets/card.h"
 #include "ui/viewer/flight_analysis_figures.h"
+#include "ui/widgets/card.h"
 
 class QLabel;
 
