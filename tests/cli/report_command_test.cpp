@@ -196,7 +196,8 @@ TEST_F(ReportCommandTest, FailuresUseTheExitCodesOfTheFileCommands) {
   };
   const Case cases[] = {
       {"report cortado.vorq", 1, "Archivo Vorq no válido: El archivo no es un contenedor Vorq legible\n"},
-      {"report falta.vorq --json", 2, "No se pudo abrir el archivo Vorq: falta.vorq: el archivo no existe\n"},
+      {"report falta.vorq --json", 2,
+       "No se pudo abrir el archivo Vorq: no se pudo leer falta.vorq: el archivo no existe\n"},
       {"report vuelo.vorq --session otra", 1, "vorq report: el archivo no tiene ninguna sesión otra\n"},
       {"report", 2, "vorq report: falta el archivo\nUso: vorq report ARCHIVO [--session ID] [--json]\n"},
   };
