@@ -90,7 +90,7 @@ class GridReader {
     const double before = seconds(_times[_at]);
     const double span = seconds(_times[_at + 1]) - before;
     const double weight = span > 0.0 ? std::clamp((time - before) / span, 0.0, 1.0) : 1.0;
-    const double value = _values[_at];
+    const auto value = static_cast<double>(_values[_at]);
     return value + (static_cast<double>(_values[_at + 1]) - value) * weight;
   }
 
