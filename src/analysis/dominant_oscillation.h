@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 
@@ -12,10 +13,10 @@ struct Oscillation {
 };
 
 // The strongest periodic component of `values` after removing their mean, searched between
-// two cycles per window and the Nyquist frequency of the typical sample step. `timesS` are in
-// seconds and never decrease (equal times are allowed); the samples need not be evenly
+// two cycles per window and the Nyquist frequency of the typical sample step. `timesMs` are in
+// milliseconds and never decrease (equal times are allowed); the samples need not be evenly
 // spaced. Absent for fewer than four samples, a window of no length, or values that do not
 // vary at all.
-std::optional<Oscillation> dominantOscillation(std::span<const double> timesS, std::span<const double> values);
+std::optional<Oscillation> dominantOscillation(std::span<const std::int32_t> timesMs, std::span<const float> values);
 
 }  // namespace vorq::analysis

@@ -21,7 +21,7 @@ constexpr std::int64_t kAcceleration = 2;
 constexpr std::int64_t kNoFault = 0;
 // Shares in percent: `limit * percent / 100` is exact for whole limits and targets.
 constexpr double kSaturatedPercent = 97.0;
-constexpr double kSmallestOscillationWindowS = 10.0;
+constexpr std::int32_t kSmallestOscillationWindowMs = 10'000;
 
 bool isSteady(std::optional<std::int64_t> state) {
   return state == kOpenFlight || state == kGovernor;
@@ -94,9 +94,8 @@ class SessionPass {
         _governorIntegral(session, "governor.integral"),
         _limit(configuredLimit(session.configuration)) {
     // One allocation each up front; the rows add nothing.
-    _steadyTimesS.reserve(_samples.size());
+    _steadyTimesMs.reserve(_samples.size());
     _steadyErrors.reserve(_samples.size());
-    _steadyCommands.reserve(_samples.size());
     if (_opticalValid.exists() && _optical.exists()) {
       _opticalDeviations.reserve(_samples.size());
     }
@@ -104,21 +103,21 @@ class SessionPass {
 
   FlightAnalysis run() {
     for (std::size_t row = 0; row < _samples.size(); ++row) {
-      readTiming(row);
-      readState(row);
-      readFault(row);
-      readLink(row);
-      readThrottle(row);
+      _readTiming(row);
+      _readState(row);
+      _readFault(row);
+      _readLink(row);
+      _readThrottle(row);
       if (isSteady(_currentState)) {
-        readSteady(row);
+        _readSteady(row);
       }
       _previousSteadyWithError = isSteady(_currentState) && _lastRowHadError;
     }
-    return finish();
+    return _finish();
   }
 
  private:
-  void readTiming(std::size_t row) {
+  void _readTiming(std::size_t row) {
     const std::int64_t at = _samples.elapsed(row).count();
     if (row > 0) {
       const std::int64_t step = at - _previousAtUs;
@@ -130,17 +129,16 @@ class SessionPass {
     _previousAtUs = at;
     _previousDegraded = _degraded.flag(row).value_or(false);
     // Sequence numbers: the gap is counted between consecutive rows that carry one.
-    const VorqTelemetrySample sample = _samples[row];
-    if (sample.sequence) {
-      if (_lastSequence && *sample.sequence > *_lastSequence + 1) {
-        _sequenceGaps += *sample.sequence - *_lastSequence - 1;
+    if (const std::optional<std::int64_t> sequence = _samples.sequence(row)) {
+      if (_lastSequence && *sequence > *_lastSequence + 1) {
+        _sequenceGaps += *sequence - *_lastSequence - 1;
       }
-      _lastSequence = sample.sequence;
+      _lastSequence = sequence;
     }
   }
 
   // A row without a state keeps the one before it: the timer's state holds until it changes.
-  void readState(std::size_t row) {
+  void _readState(std::size_t row) {
     const std::optional<std::int64_t> state = _state.whole(row);
     if (!state || state == _currentState) {
       if (_currentState) {
@@ -161,7 +159,7 @@ class SessionPass {
     _currentRunStartRow = row;
   }
 
-  void readFault(std::size_t row) {
+  void _readFault(std::size_t row) {
     const std::optional<std::int64_t> reason = _faultReason.whole(row);
     if (!reason) {
       return;
@@ -173,28 +171,28 @@ class SessionPass {
     _lastFault = reason;
   }
 
-  void readLink(std::size_t row) {
+  void _readLink(std::size_t row) {
     _validIncrease.add(_validFrames.whole(row));
     _crcIncrease.add(_crcErrors.whole(row));
     _noResponseIncrease.add(_noResponse.whole(row));
   }
 
-  void readThrottle(std::size_t row) {
+  void _readThrottle(std::size_t row) {
     if (const std::optional<double> command = _command.number(row)) {
       _maxCommand = std::max(_maxCommand.value_or(*command), *command);
     }
   }
 
-  void readSteady(std::size_t row) {
+  void _readSteady(std::size_t row) {
     const std::int64_t at = _samples.elapsed(row).count();
     const std::optional<double> target = _target.number(row);
     const std::optional<double> measured = _measured.number(row);
     _lastRowHadError = target && measured;
     if (_lastRowHadError) {
-      readError(at, *target, *measured);
+      _readError(at, *target, *measured);
     }
     if (const std::optional<double> command = _command.number(row)) {
-      _steadyCommands.push_back(*command);
+      _steadyCommands.add(*command);
       if (_limit && *command >= *_limit * kSaturatedPercent / 100.0) {
         ++_saturated;
       }
@@ -216,7 +214,7 @@ class SessionPass {
     }
   }
 
-  void readError(std::int64_t at, double target, double measured) {
+  void _readError(std::int64_t at, double target, double measured) {
     const double error = measured - target;
     ++_errorSamples;
     _errorSum += error;
@@ -244,18 +242,24 @@ class SessionPass {
     // The oscillation's time axis runs only through steady flight: a stretch outside it (a
     // final warning between two governed runs, say) is left out rather than bridged, so the
     // runs join end to end.
-    const double seconds = static_cast<double>(at) / 1.0e6;
-    if (_steadyTimesS.empty()) {
-      _steadyOffsetS = seconds;
+    // Kept compact, as whole milliseconds (the timer's own resolution) and single-precision
+    // errors: a long flight's steady samples are millions, and writing them out is most of the
+    // analysis' time. Steady flight beyond 24 days, past what the milliseconds hold, is left
+    // out of the oscillation.
+    if (_steadyTimesMs.empty()) {
+      _steadyOffsetUs = at;
     } else if (!_previousSteadyWithError) {
-      _steadyOffsetS += seconds - _lastSteadyS;
+      _steadyOffsetUs += at - _lastSteadyUs;
     }
-    _lastSteadyS = seconds;
-    _steadyTimesS.push_back(seconds - _steadyOffsetS);
-    _steadyErrors.push_back(error);
+    _lastSteadyUs = at;
+    const std::int64_t steadyMs = (at - _steadyOffsetUs) / 1000;
+    if (steadyMs <= std::numeric_limits<std::int32_t>::max()) {
+      _steadyTimesMs.push_back(static_cast<std::int32_t>(steadyMs));
+      _steadyErrors.push_back(static_cast<float>(error));
+    }
   }
 
-  FlightAnalysis finish() {
+  FlightAnalysis _finish() {
     if (!_result.phases.empty()) {
       _result.phases.back().endUs = _samples.back().elapsed.count();
     }
@@ -276,7 +280,7 @@ class SessionPass {
       _result.spoolUp =
           analysis::measureSpoolUp(_samples, _target, _measured, _spoolUpRows->first, _spoolUpRows->second);
     }
-    finishThrottle();
+    _finishThrottle();
     _result.link.validFrames = _validIncrease.total();
     _result.link.crcErrors = _crcIncrease.total();
     _result.link.noResponse = _noResponseIncrease.total();
@@ -302,21 +306,21 @@ class SessionPass {
                                          .meanAbsProportional = _absProportional.value(),
                                          .meanIntegral = _integral.value()};
     }
-    if (!_steadyTimesS.empty() && _steadyTimesS.back() - _steadyTimesS.front() >= kSmallestOscillationWindowS) {
-      if (const auto found = analysis::dominantOscillation(_steadyTimesS, _steadyErrors)) {
+    if (!_steadyTimesMs.empty() && _steadyTimesMs.back() - _steadyTimesMs.front() >= kSmallestOscillationWindowMs) {
+      if (const auto found = analysis::dominantOscillation(_steadyTimesMs, _steadyErrors)) {
         _result.oscillation = OscillationFigures{.frequencyHz = found->frequencyHz, .amplitudeRpm = found->amplitude};
       }
     }
     return std::move(_result);
   }
 
-  void finishThrottle() {
+  void _finishThrottle() {
     ThrottleFigures& throttle = _result.throttle;
     throttle.limitDshot = _limit;
     throttle.maxCommandDshot = _maxCommand;
-    throttle.p95CommandDshot = analysis::nearestRankPercentile(_steadyCommands, 95.0);
+    throttle.p95CommandDshot = _steadyCommands.nearestRank(95.0);
     if (_limit) {
-      throttle.saturatedFraction = share(_saturated, _steadyCommands.size());
+      throttle.saturatedFraction = share(_saturated, _steadyCommands.count());
       if (throttle.p95CommandDshot) {
         throttle.headroomDshot = *_limit - *throttle.p95CommandDshot;
       }
@@ -358,7 +362,7 @@ class SessionPass {
   CounterIncrease _noResponseIncrease;
 
   std::optional<double> _maxCommand;
-  std::vector<double> _steadyCommands;
+  analysis::PercentileCounter _steadyCommands;
   std::size_t _saturated = 0;
 
   TrackingFigures _tracking;
@@ -373,10 +377,10 @@ class SessionPass {
 
   bool _lastRowHadError = false;
   bool _previousSteadyWithError = false;
-  double _steadyOffsetS = 0.0;
-  double _lastSteadyS = 0.0;
-  std::vector<double> _steadyTimesS;
-  std::vector<double> _steadyErrors;
+  std::int64_t _steadyOffsetUs = 0;
+  std::int64_t _lastSteadyUs = 0;
+  std::vector<std::int32_t> _steadyTimesMs;
+  std::vector<float> _steadyErrors;
 
   std::vector<double> _opticalDeviations;
 

@@ -17,6 +17,47 @@ std::optional<double> nearestRankPercentile(std::span<double> values, double per
   return *nth;
 }
 
+void PercentileCounter::add(double value) {
+  ++_count;
+  if (value >= 0.0 && value < static_cast<double>(kCounted) && std::trunc(value) == value) {
+    if (_counts.empty()) {
+      _counts.resize(kCounted);
+    }
+    ++_counts[static_cast<std::size_t>(value)];
+  } else {
+    _others.push_back(value);
+  }
+}
+
+std::optional<double> PercentileCounter::nearestRank(double percent) {
+  if (_count == 0) {
+    return std::nullopt;
+  }
+  const auto count = static_cast<double>(_count);
+  const auto rank = static_cast<std::size_t>(std::clamp(std::ceil(percent * count / 100.0), 1.0, count));
+  // Walk the counted values and the sorted others together, smallest first.
+  std::sort(_others.begin(), _others.end());
+  std::size_t seen = 0;
+  std::size_t other = 0;
+  for (std::size_t value = 0; value < _counts.size(); ++value) {
+    for (; other < _others.size() && _others[other] < static_cast<double>(value); ++other) {
+      if (++seen == rank) {
+        return _others[other];
+      }
+    }
+    seen += _counts[value];
+    if (seen >= rank) {
+      return static_cast<double>(value);
+    }
+  }
+  for (; other < _others.size(); ++other) {
+    if (++seen == rank) {
+      return _others[other];
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<double> median(std::span<double> values) {
   if (values.empty()) {
     return std::nullopt;

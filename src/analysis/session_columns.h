@@ -20,38 +20,22 @@ class SessionColumn {
 
   // An integer or a real; absent for a missing value, a boolean or a text.
   [[nodiscard]] std::optional<double> number(std::size_t row) const {
-    if (_channel < 0) {
-      return std::nullopt;
-    }
-    return (*_samples).value(row, static_cast<std::size_t>(_channel)).number();
+    return _channel < 0 ? std::nullopt : _samples->numberAt(row, static_cast<std::size_t>(_channel));
   }
 
   // A boolean; absent for anything else.
   [[nodiscard]] std::optional<bool> flag(std::size_t row) const {
-    if (_channel < 0) {
-      return std::nullopt;
-    }
-    const VorqValue value = (*_samples).value(row, static_cast<std::size_t>(_channel));
-    if (value.kind() != VorqValue::Kind::boolean) {
-      return std::nullopt;
-    }
-    return value.boolean();
+    return _channel < 0 ? std::nullopt : _samples->booleanAt(row, static_cast<std::size_t>(_channel));
   }
 
   // A whole number (an enumerated index or a counter); a real counts only when it is whole.
   [[nodiscard]] std::optional<std::int64_t> whole(std::size_t row) const {
-    if (_channel < 0) {
+    const std::optional<double> value = number(row);
+    // Beyond 2^53 a double no longer holds every whole number: such a value is no index or count.
+    if (!value || std::trunc(*value) != *value || std::abs(*value) > 9.0e15) {
       return std::nullopt;
     }
-    const VorqValue value = (*_samples).value(row, static_cast<std::size_t>(_channel));
-    if (value.kind() == VorqValue::Kind::integer) {
-      return value.integer();
-    }
-    if (value.kind() == VorqValue::Kind::real && std::isfinite(value.real()) &&
-        std::trunc(value.real()) == value.real() && std::abs(value.real()) < 9.0e15) {
-      return static_cast<std::int64_t>(value.real());
-    }
-    return std::nullopt;
+    return static_cast<std::int64_t>(*value);
   }
 
   // The channel's description, or nullptr when the session lacks it.

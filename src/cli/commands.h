@@ -18,5 +18,6 @@ int runInfo(const Arguments& arguments);
 int runExportCsv(const Arguments& arguments);
 int runRecover(const Arguments& arguments);
 int runLibrary(const Arguments& arguments);
+int runReport(const Arguments& arguments);
 
 }  // namespace vorq::cli

@@ -61,20 +61,20 @@ std::string errorJson(const QString& message) {
 // Subscribes the way the station's controller does: queued, so lines come out in the order the
 // source emitted them across all five streams.
 void printEvents(TelemetrySource& source, QObject& context) {
-  constexpr auto queued = Qt::QueuedConnection;
+  constexpr auto kQueued = Qt::QueuedConnection;
   QObject::connect(
-      &source, &TelemetrySource::samples, &context, [](const auto& r) { printLine(sampleJson(r)); }, queued);
+      &source, &TelemetrySource::samples, &context, [](const auto& r) { printLine(sampleJson(r)); }, kQueued);
   QObject::connect(
-      &source, &TelemetrySource::samplesError, &context, [](const QString& m) { printLine(errorJson(m)); }, queued);
+      &source, &TelemetrySource::samplesError, &context, [](const QString& m) { printLine(errorJson(m)); }, kQueued);
   QObject::connect(
-      &source, &TelemetrySource::identities, &context, [](const auto& r) { printLine(identityJson(r)); }, queued);
+      &source, &TelemetrySource::identities, &context, [](const auto& r) { printLine(identityJson(r)); }, kQueued);
   QObject::connect(
       &source, &TelemetrySource::configurations, &context, [](const auto& r) { printLine(configurationJson(r)); },
-      queued);
+      kQueued);
   QObject::connect(
-      &source, &TelemetrySource::governors, &context, [](const auto& r) { printLine(governorJson(r)); }, queued);
+      &source, &TelemetrySource::governors, &context, [](const auto& r) { printLine(governorJson(r)); }, kQueued);
   QObject::connect(
-      &source, &TelemetrySource::opticals, &context, [](const auto& r) { printLine(opticalJson(r)); }, queued);
+      &source, &TelemetrySource::opticals, &context, [](const auto& r) { printLine(opticalJson(r)); }, kQueued);
 }
 
 struct ListenOptions {
@@ -115,7 +115,8 @@ std::unique_ptr<TelemetrySource> makeSource(const ListenOptions& options) {
 }  // namespace
 
 // Runs one source and prints every event it delivers as a JSON line, until the time is up or
-// the user interrupts; both end normally.
+// the user interrupts (both end normally), or until the source fails (exit 1 after its error
+// line).
 int runListen(const Arguments& arguments) {
   ArgumentReader reader(arguments);
   ListenOptions options;
@@ -140,6 +141,16 @@ int runListen(const Arguments& arguments) {
   }
   QObject printer;
   printEvents(*source, printer);
+  // Connected after the printer, so the error line is out before the loop ends. Every error a
+  // source reports ends what it was doing: a port that vanished, a socket that will not bind.
+  bool sourceFailed = false;
+  QObject::connect(
+      source.get(), &TelemetrySource::samplesError, &printer,
+      [&sourceFailed] {
+        sourceFailed = true;
+        QCoreApplication::quit();
+      },
+      Qt::QueuedConnection);
 
   interruptRequested = 0;
   const InterruptHandlers handlers;
@@ -165,7 +176,7 @@ int runListen(const Arguments& arguments) {
   // Events emitted before the stop are still queued; they belong to the output.
   QCoreApplication::sendPostedEvents();
   std::cout.flush();
-  return std::cout ? 0 : 1;
+  return std::cout && !sourceFailed ? 0 : 1;
 }
 
 }  // namespace vorq::cli

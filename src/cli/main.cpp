@@ -25,7 +25,9 @@ constexpr Command kCommands[] = {
     {"validate", vorq::cli::runValidate, "comprueba un archivo Vorq como al abrirlo en la estación"},
     {"info", vorq::cli::runInfo, "muestra los datos de un archivo Vorq, sus sesiones y canales (--json)"},
     {"export-csv", vorq::cli::runExportCsv, "exporta cada sesión de un archivo Vorq como CSV"},
-    {"recover", vorq::cli::runRecover, "lista, guarda o descarta las grabaciones que un cierre inesperado dejó sin guardar"},
+    {"recover", vorq::cli::runRecover,
+     "lista, guarda o descarta las grabaciones que un cierre inesperado dejó sin guardar"},
+    {"report", vorq::cli::runReport, "analiza cómo mantuvo el governor las RPM en cada sesión (--json)"},
     {"library", vorq::cli::runLibrary, "biblioteca de vuelos: indexa carpetas de grabaciones, busca, anota y exporta"},
 };
 

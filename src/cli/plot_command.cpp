@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/flight_analysis.h"
+#include "chart/chart_phase_overlay.h"
 #include "chart/rpm_chart_painter.h"
 #include "chart/session_rpm_series.h"
 #include "cli/argument_reader.h"
@@ -17,14 +19,14 @@
 #include "cli/replaced_file.h"
 #include "cli/terminal_text.h"
 #include "cli/vorq_file_loading.h"
-#include "ui/theme.h"
+#include "look/embedded_font.h"
 
 namespace vorq::cli {
 namespace {
 
 constexpr std::string_view kUsage =
     "vorq plot ARCHIVO.vorq [--session ID] -o SALIDA.png [--width W] [--height H] [--hover X,Y]\n"
-    "          [--hide target,measured,optical]";
+    "          [--hide target,measured,optical] [--phases]";
 constexpr int kDefaultWidth = 1200;
 constexpr int kDefaultHeight = 400;
 // Beyond these a picture of a flight is no longer something to post, only a memory hog: the
@@ -41,6 +43,8 @@ struct PlotRequest {
   QSize size;
   std::optional<QPointF> pointer;
   RpmCurveVisibility curves;
+  // The timer's phases as bands and its faults as marked lines, as the viewer shows them.
+  bool phases = false;
 };
 
 std::optional<double> parseReal(std::string_view text) {
@@ -103,9 +107,12 @@ QImage drawChart(const VorqTelemetrySession& session, const PlotRequest& request
   }
   image.fill(kWindowBackground);
   const RpmChartSeries samples = rpmChartSeries(session);
-  RpmChartPainter painter;
+  RpmChartPainter painter(themeFontFamily());
   painter.setSamples(samples);
   painter.setCurveVisibility(request.curves);
+  if (request.phases) {
+    painter.setPhaseOverlay(std::make_shared<const ChartPhaseOverlay>(chartPhaseOverlay(analyseSession(session))));
+  }
   QPainter canvas(&image);
   painter.paint(canvas, QSizeF(request.size), request.pointer);
   canvas.end();
@@ -169,6 +176,7 @@ int runPlot(const Arguments& arguments) {
   const long long height = reader.integerOption("--height", kDefaultHeight);
   const std::optional<std::string> pointer = reader.option("--hover");
   const std::optional<std::string> hidden = reader.option("--hide");
+  request.phases = reader.flag("--phases");
   const std::optional<std::string> path = reader.positional();
   if (!reader.finish(kUsage)) {
     return 2;
@@ -213,8 +221,6 @@ int runPlot(const Arguments& arguments) {
   char name[] = "vorq";
   char* argv[] = {name, nullptr};
   const QGuiApplication application(argc, argv);
-  // The chart's labels in the window's font, so the picture is the one the viewer shows.
-  applyThemeFont();
   return plot(request);
 }
 

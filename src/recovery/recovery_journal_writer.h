@@ -1,20 +1,15 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "recovery/recovered_session.h"
 
 namespace vorq {
-
-class AppendOnlyFile;
 
 // Keeps a recording on the disk while it grows, so that a crash, a power cut or a kill loses
 // at most the last second of it. The caller's thread only copies each sample into a queue; a
@@ -30,7 +25,7 @@ class RecoveryJournalWriter {
   // Creates the file and starts the thread. Throws RecoveryJournalError naming the file.
   RecoveryJournalWriter(std::filesystem::path path, UtcTime startedAtUtc, std::string sourceType,
                         std::optional<std::string> port);
-  // Writes what is queued and stops; the file stays for a later recovery.
+  // Writes what is queued, waits for the disk and stops; the file stays for a later recovery.
   ~RecoveryJournalWriter();
   RecoveryJournalWriter(const RecoveryJournalWriter&) = delete;
   RecoveryJournalWriter& operator=(const RecoveryJournalWriter&) = delete;
@@ -42,7 +37,8 @@ class RecoveryJournalWriter {
   void syncSoon();
   // Writes what is queued, waits for the disk and stops the thread.
   void close();
-  // Stops and deletes the file: its samples are saved elsewhere or not wanted.
+  // The samples are saved elsewhere or not wanted: the thread deletes the file once it has
+  // finished any write under way. Returns at once; the writer takes nothing more.
   void discard();
 
   [[nodiscard]] const std::filesystem::path& path() const { return _path; }
@@ -50,22 +46,12 @@ class RecoveryJournalWriter {
   [[nodiscard]] std::optional<std::string> failure() const;
 
  private:
-  void _run();
-  void _writeBatch(const std::string& text);
+  // Shared with the thread, which outlives the writer after discard().
+  struct State;
+  static void _run(const std::shared_ptr<State>& state);
 
   std::filesystem::path _path;
-  std::unique_ptr<AppendOnlyFile> _file;
-
-  mutable std::mutex _mutex;
-  std::condition_variable _wake;
-  std::vector<TelemetrySample> _pendingSamples;
-  std::optional<DeviceIdentity> _pendingIdentity;
-  std::optional<FlightConfiguration> _pendingConfiguration;
-  std::string _pendingHeader;
-  bool _syncRequested = false;
-  bool _stopping = false;
-  std::optional<std::string> _failure;
-
+  std::shared_ptr<State> _state;
   std::thread _thread;
 };
 

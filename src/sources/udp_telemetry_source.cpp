@@ -33,7 +33,7 @@ void UdpTelemetrySource::start() {
     return;
   }
   _binding = true;
-  _gate.reset();
+  _decoder.restart();
   const std::uint64_t attempt = ++_bindAttempt;
   QMetaObject::invokeMethod(
       this, [this, attempt] { _bind(attempt); }, Qt::QueuedConnection);
@@ -90,13 +90,8 @@ void UdpTelemetrySource::_readDatagrams() {
 }
 
 void UdpTelemetrySource::_handleBytes(const char* data, qint64 size) {
-  _packets.clear();
-  _parser.add(std::span(reinterpret_cast<const std::uint8_t*>(data), static_cast<std::size_t>(size)), _packets);
-  for (const TelemetryPacket& packet : _packets) {
-    if (_gate.admits(packet)) {
-      publishPacket(packet);
-    }
-  }
+  _decoder.decode(std::span(reinterpret_cast<const std::uint8_t*>(data), static_cast<std::size_t>(size)),
+                  [this](const TelemetryPacket& packet) { publishPacket(packet); });
 }
 
 }  // namespace vorq

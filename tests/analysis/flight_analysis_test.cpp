@@ -102,6 +102,7 @@ TEST(FlightAnalysisTest, HuntingReadsTheSameWhateverTheWindowAndSpacing) {
       {"alternating 50 and 250 ms", 47.3, alternating, 160.0, 0.0},
       {"lost frames", 25.0, withLosses, 80.0, 10.0},
       {"ten minutes with jitter", 600.0, jittered, 160.0, 40.0},
+      {"three hours, read in segments", 3.0 * 3600.0, jittered, 160.0, 40.0},
   };
   for (const HuntingCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -9,14 +9,16 @@
 #include <memory>
 #include <optional>
 
+#include "analysis/flight_analysis.h"
+#include "chart/chart_phase_overlay.h"
 #include "chart/rpm_chart_painter.h"
 #include "chart/session_rpm_series.h"
 #include "container/vorq_telemetry_exporter.h"
 #include "container/vorq_telemetry_reader.h"
+#include "look/embedded_font.h"
 #include "support/command_runner.h"
 #include "support/vorq_file_builder.h"
 #include "support/vorq_samples.h"
-#include "ui/theme.h"
 
 namespace vorq {
 namespace {
@@ -66,7 +68,6 @@ class PlotCommandTest : public ::testing::Test {
     static char name[] = "cli_tests";
     static char* argv[] = {name, nullptr};
     _application = std::make_unique<QGuiApplication>(argc, argv);
-    applyThemeFont();
   }
   static void TearDownTestSuite() { _application.reset(); }
 
@@ -84,16 +85,22 @@ class PlotCommandTest : public ::testing::Test {
 
   // The chart of a session as the flight viewer paints it, over the window background.
   static QImage viewerChart(const std::filesystem::path& file, std::size_t sessionIndex, QSize size,
-                            std::optional<QPointF> pointer = std::nullopt, RpmCurveVisibility curves = {}) {
+                            std::optional<QPointF> pointer = std::nullopt, RpmCurveVisibility curves = {},
+                            bool phases = false) {
     const std::string text = testing::readWholeFile(file);
     const VorqTelemetryFile decoded = VorqTelemetryReader::decode(
         std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), "vuelo.vorq");
     const RpmChartSeries samples = rpmChartSeries(decoded.sessions.at(sessionIndex));
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(QColor(0x10, 0x16, 0x1C));
-    RpmChartPainter painter;
+    // The font the viewer's chart canvas is given.
+    RpmChartPainter painter(themeFontFamily());
     painter.setSamples(samples);
     painter.setCurveVisibility(curves);
+    if (phases) {
+      painter.setPhaseOverlay(std::make_shared<const ChartPhaseOverlay>(
+          chartPhaseOverlay(analyseSession(decoded.sessions.at(sessionIndex)))));
+    }
     QPainter canvas(&image);
     painter.paint(canvas, QSizeF(size), pointer);
     canvas.end();
@@ -144,6 +151,16 @@ TEST_F(PlotCommandTest, SizePointerAndHiddenCurvesAreThoseOfTheViewer) {
   EXPECT_EQ(image, viewerChart(_flight, 0, QSize(640, 260), QPointF(300.5, 90), {false, true, false}));
   EXPECT_NE(image, viewerChart(_flight, 0, QSize(640, 260), std::nullopt, {false, true, false}));
   EXPECT_NE(image, viewerChart(_flight, 0, QSize(640, 260), QPointF(300.5, 90)));
+}
+
+// The flight accelerates for 51 samples and then governs: two bands behind the curves.
+TEST_F(PlotCommandTest, PhasesOptionShadesThePhasesAsTheViewerDoes) {
+  const auto out = _folder / "fases.png";
+  const testing::CommandResult result = plot({_flight.string(), "--phases", "-o", out.string()});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const QImage image = picture(out);
+  EXPECT_EQ(image, viewerChart(_flight, 0, QSize(1200, 400), std::nullopt, {}, true));
+  EXPECT_NE(image, viewerChart(_flight, 0, QSize(1200, 400)));
 }
 
 TEST_F(PlotCommandTest, SessionOptionPicksTheSessionById) {

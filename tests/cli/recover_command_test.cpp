@@ -2,7 +2,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <cstdlib>
+#include <thread>
 
 #include "recovery/recovery_folder.h"
 #include "recovery/recovery_journal_writer.h"
@@ -111,6 +116,33 @@ TEST_F(RecoverCommandTest, UnknownIdsAndMisuseAreRefused) {
     EXPECT_THAT(run.err, HasSubstr(c.message));
   }
   EXPECT_EQ(recoveryJournals(recoveryFolder()).size(), 1U);
+}
+
+TEST_F(RecoverCommandTest, ARecordingKilledOutrightIsRecoveredIntoAValidFile) {
+  const std::string program = VORQ_CLI_PATH;
+  const std::string output = (_data.path() / "nunca.vorq").string();
+  std::vector<std::string> arguments = {program, "record", "--source", "simulator", "--seconds", "60", "-o", output};
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) {
+    argv.push_back(argument.data());
+  }
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  ASSERT_EQ(posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+  // The simulated timer identifies itself and leaves safe within a second or two.
+  std::this_thread::sleep_for(std::chrono::seconds(4));
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  ASSERT_FALSE(std::filesystem::exists(output));
+
+  const std::vector<std::filesystem::path> left = recoveryJournals(recoveryFolder());
+  ASSERT_EQ(left.size(), 1U);
+  const std::filesystem::path recovered = _data.path() / "recuperado.vorq";
+  const testing::CommandResult run = vorq({"recover", recoveryJournalId(left[0]), "-o", recovered.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const testing::CommandResult info = vorq({"info", recovered.string(), "--json"});
+  EXPECT_EQ(info.exitCode, 0) << info.err;
+  EXPECT_THAT(info.out, HasSubstr("\"sampleCount\""));
 }
 
 }  // namespace

@@ -11,8 +11,8 @@ namespace vorq {
 namespace {
 
 // With nothing on the search path the file manager cannot start; the user reads in Spanish
-// what failed and on which folder before Qt's own words.
-TEST(FolderOpenerTest, AFileManagerThatCannotStartIsExplainedInSpanishFirst) {
+// what failed, and the system's words (in English) stay out of it.
+TEST(FolderOpenerTest, AFileManagerThatCannotStartIsExplainedInSpanish) {
   const char* path = std::getenv("PATH");
   const std::optional<std::string> savedPath = path != nullptr ? std::optional<std::string>(path) : std::nullopt;
   setenv("PATH", "/nonexistent-vorq-folder", 1);
@@ -21,10 +21,9 @@ TEST(FolderOpenerTest, AFileManagerThatCannotStartIsExplainedInSpanishFirst) {
     setenv("PATH", savedPath->c_str(), 1);
   }
   ASSERT_TRUE(error.has_value());
-  const QString start = QStringLiteral("no se pudo iniciar %1 para mostrar %2 (")
-                            .arg(fileManagerCommand(QDir::tempPath()).program, QDir::tempPath());
-  EXPECT_TRUE(error->startsWith(start)) << error->toStdString();
-  EXPECT_TRUE(error->endsWith(QLatin1Char(')'))) << error->toStdString();
+  EXPECT_EQ(
+      *error,
+      QStringLiteral("no se encontró el programa %1 en este equipo").arg(fileManagerCommand(QDir::tempPath()).program));
 }
 
 }  // namespace

@@ -196,9 +196,18 @@ TEST_F(RecoveryJournalTest, DiscardDeletesTheFileAndCloseKeepsIt) {
     writer.close();
   }
   EXPECT_TRUE(std::filesystem::exists(journalPath()));
-  RecoveryJournalWriter second(_folder.path() / "otro.journal", kStart, "simulator", std::nullopt);
-  second.discard();
-  EXPECT_FALSE(std::filesystem::exists(_folder.path() / "otro.journal"));
+  const std::filesystem::path discarded = _folder.path() / "otro.journal";
+  {
+    RecoveryJournalWriter second(discarded, kStart, "simulator", std::nullopt);
+    second.append(testing::realisticSamples(1)[0]);
+    second.discard();
+  }
+  // The writer's thread deletes the file once it is through with it, without holding anyone up.
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (std::filesystem::exists(discarded) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(5ms);
+  }
+  EXPECT_FALSE(std::filesystem::exists(discarded));
 }
 
 TEST_F(RecoveryJournalTest, AJournalIsNeverCreatedOverAnotherOrWhereNoFolderIs) {

@@ -1,13 +1,13 @@
-#include "ui/flight_viewer_format.h"
+#include "ui/viewer/flight_viewer_format.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "ui/command_line_files.h"
 #include "ui/local_time_zone.h"
-#include "ui/saved_configuration_entries.h"
+#include "ui/shell/command_line_files.h"
+#include "ui/viewer/saved_configuration_entries.h"
 
 namespace vorq {
 namespace {

@@ -27,6 +27,12 @@ case $ending in
     ;;
 esac
 
+# A settings folder of its own: the run starts as a first run and leaves the user's settings
+# alone.
+XDG_CONFIG_HOME=$(mktemp -d)
+export XDG_CONFIG_HOME
+trap 'rm -rf "$XDG_CONFIG_HOME"' EXIT
+
 "$program" "${arguments[@]}" &
 pid=$!
 
