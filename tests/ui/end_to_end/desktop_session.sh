@@ -27,11 +27,12 @@ case $ending in
     ;;
 esac
 
-# A settings folder of its own: the run starts as a first run and leaves the user's settings
-# alone.
+# A settings folder and a data folder of its own: the run starts as a first run, finds no
+# recording left behind by anything else, and leaves the user's settings and recordings alone.
 XDG_CONFIG_HOME=$(mktemp -d)
-export XDG_CONFIG_HOME
-trap 'rm -rf "$XDG_CONFIG_HOME"' EXIT
+VORQ_DATA_DIR=$(mktemp -d)
+export XDG_CONFIG_HOME VORQ_DATA_DIR
+trap 'rm -rf "$XDG_CONFIG_HOME" "$VORQ_DATA_DIR"' EXIT
 
 "$program" "${arguments[@]}" &
 pid=$!
