@@ -19,8 +19,9 @@ class UnsavedRecordingTest : public DashboardWindowTest {
  protected:
   std::filesystem::path folder() const { return std::filesystem::path(_data.path().toStdString()); }
 
-  std::filesystem::path leaveJournal(std::size_t samples, const std::string& device) const {
-    const UtcTime start = std::chrono::sys_days(std::chrono::year(2026) / 12 / 15) + 9h;
+  // Journal names sort by start time, so each later call starts a minute after the one before.
+  std::filesystem::path leaveJournal(std::size_t samples, const std::string& device) {
+    const UtcTime start = std::chrono::sys_days(std::chrono::year(2026) / 12 / 15) + 9h + _journalsLeft++ * 1min;
     const std::filesystem::path path = newRecoveryJournalPath(folder(), start);
     RecoveryJournalWriter writer(path, start, "simulator", std::nullopt);
     DeviceIdentity identity = v4Identity();
@@ -34,6 +35,7 @@ class UnsavedRecordingTest : public DashboardWindowTest {
   }
 
   QTemporaryDir _data;
+  int _journalsLeft = 0;
 };
 
 TEST_F(UnsavedRecordingTest, ClearingAnUnsavedRecordingAsksFirst) {
