@@ -8,6 +8,7 @@
 #include "cli/time_text.h"
 #include "dashboard/station_data_folder.h"
 #include "dashboard/whole_file.h"
+#include "recovery/path_text.h"
 #include "recovery/recovered_session_file.h"
 #include "recovery/recovery_folder.h"
 #include "recovery/recovery_journal_reader.h"
@@ -16,11 +17,6 @@ namespace vorq::cli {
 namespace {
 
 constexpr std::string_view kUsage = "Uso: vorq recover --list | ID -o ARCHIVO.vorq | ID --discard";
-
-std::string utf8(const std::filesystem::path& path) {
-  const std::u8string text = path.u8string();
-  return {text.begin(), text.end()};
-}
 
 std::string description(const RecoveredSession& session) {
   const std::string device =
@@ -95,8 +91,8 @@ int runRecover(const Arguments& arguments) {
   }
   const std::filesystem::path journal = recoveryJournalPath(folder, *id);
   if (journal.empty()) {
-    std::cerr << "No hay ningún diario de recuperación " << terminalText(*id) << " en " << terminalText(utf8(folder))
-              << '\n';
+    std::cerr << "No hay ningún diario de recuperación " << terminalText(*id) << " en "
+              << terminalText(utf8Text(folder)) << '\n';
     return 1;
   }
   if (discarding) {

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "recovery/path_text.h"
 #include "recovery/recovery_journal_reader.h"
 
 #ifdef _WIN32
@@ -31,9 +32,8 @@ AppendOnlyFile::AppendOnlyFile(const std::filesystem::path& path) {
   _descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0644);
 #endif
   if (_descriptor < 0) {
-    const std::u8string name = path.u8string();
-    throw RecoveryJournalError("No se pudo crear el diario de recuperación " + std::string(name.begin(), name.end()) +
-                               " (" + systemReason() + ")");
+    throw RecoveryJournalError("No se pudo crear el diario de recuperación " + utf8Text(path) + " (" + systemReason() +
+                               ")");
   }
 }
 

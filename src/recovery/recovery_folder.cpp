@@ -5,17 +5,13 @@
 #include <cstdio>
 #include <random>
 
+#include "recovery/path_text.h"
 #include "recovery/recovery_journal_reader.h"
 
 namespace vorq {
 namespace {
 
 constexpr std::string_view kExtension = ".journal";
-
-std::string utf8(const std::filesystem::path& path) {
-  const std::u8string text = path.u8string();
-  return {text.begin(), text.end()};
-}
 
 }  // namespace
 
@@ -35,8 +31,8 @@ std::filesystem::path newRecoveryJournalPath(const std::filesystem::path& folder
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) {
-    throw RecoveryJournalError("No se pudo crear la carpeta de recuperación " + utf8(folder) + " (" + error.message() +
-                               ")");
+    throw RecoveryJournalError("No se pudo crear la carpeta de recuperación " + utf8Text(folder) + " (" +
+                               error.message() + ")");
   }
   const auto day = std::chrono::floor<std::chrono::days>(startedAtUtc);
   const std::chrono::year_month_day date(day);
@@ -51,7 +47,7 @@ std::filesystem::path newRecoveryJournalPath(const std::filesystem::path& folder
 }
 
 std::string recoveryJournalId(const std::filesystem::path& journal) {
-  return utf8(journal.stem());
+  return utf8Text(journal.stem());
 }
 
 std::filesystem::path recoveryJournalPath(const std::filesystem::path& folder, const std::string& id) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "container/iso8601.h"
+#include "recovery/path_text.h"
 #include "recovery/recovery_journal_lines.h"
 
 namespace vorq {
@@ -19,13 +20,8 @@ namespace {
 constexpr std::uintmax_t kMaxJournalBytes = std::uintmax_t{1} << 30;
 constexpr std::size_t kSampleFields = 24;
 
-std::string displayName(const std::filesystem::path& path) {
-  const std::u8string name = path.filename().u8string();
-  return {name.begin(), name.end()};
-}
-
 [[noreturn]] void fail(const std::filesystem::path& path, const std::string& what) {
-  throw RecoveryJournalError("El diario de recuperación " + displayName(path) + " " + what);
+  throw RecoveryJournalError("El diario de recuperación " + utf8Text(path.filename()) + " " + what);
 }
 
 // The whole file, followed by the padding the JSON parser may read past a line's end.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "recovery/append_only_file.h"
+#include "recovery/path_text.h"
 #include "recovery/recovery_journal_lines.h"
 
 namespace vorq {
@@ -37,10 +38,8 @@ struct RecoveryJournalWriter::State {
       reason = file.sync();
     }
     if (reason) {
-      const std::u8string name = path.u8string();
       const std::lock_guard lock(mutex);
-      failure = "No se pudo escribir el diario de recuperación " + std::string(name.begin(), name.end()) + " (" +
-                *reason + ")";
+      failure = "No se pudo escribir el diario de recuperación " + utf8Text(path) + " (" + *reason + ")";
     }
   }
 };
