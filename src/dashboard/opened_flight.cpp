@@ -62,11 +62,21 @@ void OpenedFlight::_loadInBackground(const QString& path) {
   ++gDecodesRunning;
   std::thread([link = _load, path] {
     auto result = std::make_shared<VorqFileLoadResult>(loadVorqFile(path));
+    // The analysis of a largest flight takes a good part of a second: here, not in the window.
+    auto analyses = std::make_shared<std::vector<FlightAnalysis>>();
+    if (result->file) {
+      for (const VorqTelemetrySession& session : result->file->sessions) {
+        analyses->push_back(analyseSession(session));
+      }
+    }
     {
       const std::lock_guard lock(link->mutex);
       if (link->owner != nullptr) {
         QMetaObject::invokeMethod(
-            link->owner, [owner = link->owner, result] { owner->_finishOpening(std::move(*result)); },
+            link->owner,
+            [owner = link->owner, result, analyses] {
+              owner->_finishOpening(std::move(*result), std::move(*analyses));
+            },
             Qt::QueuedConnection);
       }
     }
@@ -74,7 +84,7 @@ void OpenedFlight::_loadInBackground(const QString& path) {
   }).detach();
 }
 
-void OpenedFlight::_finishOpening(VorqFileLoadResult result) {
+void OpenedFlight::_finishOpening(VorqFileLoadResult result, std::vector<FlightAnalysis> analyses) {
   _opening = false;
   _load.reset();
   if (_disposed) {
@@ -88,6 +98,7 @@ void OpenedFlight::_finishOpening(VorqFileLoadResult result) {
   // A failed open changes nothing; a successful one replaces the file and starts at its first
   // session.
   _file = std::move(result.file);
+  _analyses = std::move(analyses);
   _selectedSessionIndex = 0;
   emit openingChanged();
   emit fileChanged();
@@ -99,6 +110,7 @@ void OpenedFlight::closeVorqFile() {
     return;
   }
   _file.reset();
+  _analyses.clear();
   _selectedSessionIndex = 0;
   emit fileChanged();
 }

@@ -4,7 +4,9 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "analysis/flight_analysis.h"
 #include "container/vorq_telemetry_file.h"
 #include "dashboard/dashboard_host.h"
 #include "dashboard/vorq_file_loading.h"
@@ -12,8 +14,8 @@
 namespace vorq {
 
 // The flight viewer's document: the .vorq file the user opened, decoded, and the session of it
-// being shown. Opening reads and decodes on a thread of its own, so the window keeps running
-// while a large file is read; the result comes back through the event loop.
+// being shown. Opening reads, decodes and analyses on a thread of its own, so the window keeps
+// running while a large file is read; the result comes back through the event loop.
 class OpenedFlight : public QObject {
   Q_OBJECT
 
@@ -29,6 +31,10 @@ class OpenedFlight : public QObject {
 
   [[nodiscard]] const std::optional<VorqTelemetryFile>& file() const { return _file; }
   [[nodiscard]] int selectedSessionIndex() const { return _selectedSessionIndex; }
+  // The analysis of the selected session, made with the decode; only while a file is open.
+  [[nodiscard]] const FlightAnalysis& selectedAnalysis() const {
+    return _analyses.at(static_cast<std::size_t>(_selectedSessionIndex));
+  }
   // A chosen file is being read and decoded.
   [[nodiscard]] bool isOpening() const { return _opening; }
 
@@ -59,11 +65,13 @@ class OpenedFlight : public QObject {
   struct LoadLink;
 
   void _loadInBackground(const QString& path);
-  void _finishOpening(VorqFileLoadResult result);
+  void _finishOpening(VorqFileLoadResult result, std::vector<FlightAnalysis> analyses);
   void _showNotice(const DashboardNotice& notice);
 
   DashboardHost& _host;
   std::optional<VorqTelemetryFile> _file;
+  // One per session of _file, in the same order.
+  std::vector<FlightAnalysis> _analyses;
   int _selectedSessionIndex = 0;
   bool _opening = false;
   bool _disposed = false;

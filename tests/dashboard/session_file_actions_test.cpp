@@ -323,6 +323,25 @@ TEST_F(SessionFileActionsTest, OpeningAFileShowsItsFirstSessionInTheViewer) {
   EXPECT_EQ(host.noticeTexts(), QStringList({"Archivo Vorq abierto: flight.vorq"}));
 }
 
+TEST_F(SessionFileActionsTest, EachOpenedFileComesWithTheAnalysisOfTheSessionShown) {
+  record(5);
+  saveTo(pathOf("short.vorq"));
+  for (std::int64_t i = 5; i < 12; ++i) {
+    source().sendSample(sampleAt(5000ms + std::chrono::milliseconds(100 * i), TimerState::acceleration, 100 * i));
+  }
+  deliver();
+  saveTo(pathOf("long.vorq"));
+
+  // The phases end at the last sample: each file's own analysis, not the one opened before.
+  for (const auto& [name, samples] : {std::pair{"short.vorq", 5U}, std::pair{"long.vorq", 12U}, {"short.vorq", 5U}}) {
+    openAndWait(pathOf(name));
+    const std::vector<FlightPhase>& phases = dashboard->flight().selectedAnalysis().phases;
+    ASSERT_EQ(phases.size(), 1U) << name;
+    EXPECT_EQ(phases[0].state, "acceleration");
+    EXPECT_EQ(phases[0].samples, samples) << name;
+  }
+}
+
 TEST_F(SessionFileActionsTest, CancellingTheOpenDialogDoesNothing) {
   const int before = changes;
   dashboard->openVorqFile();

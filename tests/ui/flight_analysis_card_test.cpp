@@ -66,12 +66,17 @@ class FlightAnalysisCardTest : public ::testing::Test {
     return QStringLiteral("(no mostrado)");
   }
 
+  // The window analyses a file while decoding it; the viewer is handed the result.
+  void show(const VorqTelemetryFile& file, int session, AudienceMode audience) {
+    _viewer.showSession(file, session, analyseSession(file.sessions.at(static_cast<std::size_t>(session))), audience);
+  }
+
   OpenedFlightViewer _viewer;
 };
 
 TEST_F(FlightAnalysisCardTest, SitsBetweenTheConfigurationAndTheChannelCards) {
   const VorqTelemetryFile file = writtenFlight(false);
-  _viewer.showSession(file, 0, AudienceMode::basic);
+  show(file, 0, AudienceMode::basic);
   const auto* list = qobject_cast<QVBoxLayout*>(card()->parentWidget()->layout());
   ASSERT_NE(list, nullptr);
   const int at = list->indexOf(card());
@@ -81,7 +86,7 @@ TEST_F(FlightAnalysisCardTest, SitsBetweenTheConfigurationAndTheChannelCards) {
 
 TEST_F(FlightAnalysisCardTest, BasicAudienceSeesTheHeadlineAndTheOthersSeeEverything) {
   const VorqTelemetryFile file = writtenFlight(false);
-  _viewer.showSession(file, 0, AudienceMode::basic);
+  show(file, 0, AudienceMode::basic);
   EXPECT_EQ(labels(), kHeadline);
   for (const ValueCell* cell : card()->findChildren<ValueCell*>()) {
     EXPECT_FALSE(cell->toolTip().isEmpty()) << cell->label().toStdString();
@@ -101,20 +106,20 @@ TEST_F(FlightAnalysisCardTest, BasicAudienceSeesTheHeadlineAndTheOthersSeeEveryt
 
 TEST_F(FlightAnalysisCardTest, ShowsTheFiguresOfTheSessionShown) {
   const VorqTelemetryFile clean = writtenFlight(false);
-  _viewer.showSession(clean, 0, AudienceMode::advanced);
+  show(clean, 0, AudienceMode::advanced);
   EXPECT_EQ(valueOf(QStringLiteral("Fallos")), QStringLiteral("Ninguno"));
   EXPECT_EQ(valueOf(QStringLiteral("Sensor óptico")), QStringLiteral("Coincide"));
   EXPECT_EQ(valueOf(QStringLiteral("Límite DShot")), QStringLiteral("1800"));
   EXPECT_TRUE(valueOf(QStringLiteral("Error RMS")).endsWith(QStringLiteral(" rpm")));
 
   const VorqTelemetryFile faulted = writtenFlight(true);
-  _viewer.showSession(faulted, 0, AudienceMode::advanced);
+  show(faulted, 0, AudienceMode::advanced);
   EXPECT_EQ(valueOf(QStringLiteral("Fallos")), QStringLiteral("RPM INFERIORES AL 75 %"));
 }
 
 TEST_F(FlightAnalysisCardTest, ChartShadesThePhasesAndItsLegendTogglesThem) {
   const VorqTelemetryFile file = writtenFlight(true);
-  _viewer.showSession(file, 0, AudienceMode::basic);
+  show(file, 0, AudienceMode::basic);
   ASSERT_NE(_viewer.rpmCard(), nullptr);
   ScrollableRpmChart* chart = _viewer.rpmCard()->chart();
   auto* phases = chart->findChild<ChartLegendItem*>(QStringLiteral("rpm-legend-phases"));

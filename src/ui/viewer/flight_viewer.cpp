@@ -96,7 +96,7 @@ void FlightViewer::_showFile() {
     _content->setCurrentWidget(_empty);
     return;
   }
-  _opened->showSession(*file, _selectedIndex(), _dashboard.audienceMode());
+  _opened->showSession(*file, _selectedIndex(), _dashboard.flight().selectedAnalysis(), _dashboard.audienceMode());
   _opened->verticalScrollBar()->setValue(0);
   _showingFile = true;
   _content->setCurrentWidget(_opened);
@@ -104,7 +104,7 @@ void FlightViewer::_showFile() {
 
 void FlightViewer::_showSelectedSession() {
   if (const auto& file = _dashboard.flight().file()) {
-    _opened->showSession(*file, _selectedIndex(), _dashboard.audienceMode());
+    _opened->showSession(*file, _selectedIndex(), _dashboard.flight().selectedAnalysis(), _dashboard.audienceMode());
   }
 }
 

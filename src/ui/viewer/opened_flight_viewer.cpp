@@ -3,7 +3,6 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "analysis/flight_analysis.h"
 #include "chart/chart_phase_overlay.h"
 #include "chart/session_rpm_series.h"
 #include "chart/widgets/scrollable_rpm_chart.h"
@@ -43,13 +42,13 @@ OpenedFlightViewer::OpenedFlightViewer(QWidget* parent) : QScrollArea(parent) {
   connect(_fileCard, &VorqFileCard::sessionChosen, this, &OpenedFlightViewer::sessionChosen);
 }
 
-void OpenedFlightViewer::showSession(const VorqTelemetryFile& file, int sessionIndex, AudienceMode audience) {
+void OpenedFlightViewer::showSession(const VorqTelemetryFile& file, int sessionIndex, const FlightAnalysis& analysis,
+                                     AudienceMode audience) {
   const VorqTelemetrySession& session = file.sessions.at(static_cast<std::size_t>(sessionIndex));
   _fileCard->showFile(file, sessionIndex);
   _configurationCard->showConfiguration(session.configuration);
   _channelCards->showSession(session, audience);
-  // Once per session shown: a change of audience only re-filters what was computed here.
-  const FlightAnalysis analysis = analyseSession(session);
+  // A change of audience only re-filters what is shown here.
   _analysisCard->showAnalysis(analysis, audience);
 
   // Another session is another flight: a fresh chart, at its whole-flight view.

@@ -2,6 +2,7 @@
 
 #include <QScrollArea>
 
+#include "analysis/flight_analysis.h"
 #include "container/vorq_telemetry_file.h"
 #include "dashboard/dashboard_choices.h"
 
@@ -26,8 +27,10 @@ class OpenedFlightViewer : public QScrollArea {
  public:
   explicit OpenedFlightViewer(QWidget* parent = nullptr);
 
-  // Shows session `sessionIndex` (in range) of `file`, every part of the list anew.
-  void showSession(const VorqTelemetryFile& file, int sessionIndex, AudienceMode audience);
+  // Shows session `sessionIndex` (in range) of `file`, with its analysis, every part of the list
+  // anew.
+  void showSession(const VorqTelemetryFile& file, int sessionIndex, const FlightAnalysis& analysis,
+                   AudienceMode audience);
   // Re-filters the channel cards of the session shown; the rest of the list stays as it is.
   void showAudience(const VorqTelemetrySession& session, AudienceMode audience);
   // Lets go of the chart's samples (a long flight holds hundreds of megabytes) once the file
