@@ -8,6 +8,7 @@
 #     pixels of one colour with the probe, then ends the program.
 # Prints one line per step; exits non-zero at the first step that fails.
 set -u
+source "$(dirname "${BASH_SOURCE[0]}")/main_window.sh"
 ending=$1
 program=$2
 shift 2
@@ -66,14 +67,7 @@ count_colour() {
   echo "ended"
 }
 
-window=""
-for _ in $(seq 1 100); do  # up to 20 s for a cold start
-  window=$(xdotool search --onlyvisible --name '^Vorq KYR Telemetry$' 2>/dev/null | head -n 1)
-  [[ -n $window ]] && break
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.2
-done
-if [[ -z $window ]]; then
+if ! wait_for_main_window; then
   echo "no window appeared"
   stop
   exit 1
