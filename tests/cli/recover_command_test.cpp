@@ -7,12 +7,15 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <thread>
 
 #include "recovery/recovery_folder.h"
 #include "recovery/recovery_journal_writer.h"
 #include "support/command_runner.h"
 #include "support/scratch_folder.h"
+#include "support/small_disk.h"
 #include "support/vorq_samples.h"
 
 namespace vorq {
@@ -83,6 +86,60 @@ TEST_F(RecoverCommandTest, AFailedWriteKeepsTheJournal) {
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_THAT(run.err, HasSubstr("No se pudo guardar la sesión recuperada en "));
   EXPECT_EQ(recoveryJournals(recoveryFolder()).size(), 1U);
+}
+
+TEST_F(RecoverCommandTest, EveryWayTheWriteCanFailKeepsTheJournalAndTheFileInTheWay) {
+  // Far larger as a .vorq file than the little disk below holds.
+  const std::string id = journal(3'000, "KYR-V4");
+  const std::string oldFile = "no es un archivo Vorq, pero es del usuario\n";
+  struct Case {
+    std::string name;
+    // Prepares the disk; returns the output path, or nothing when it cannot (not root).
+    std::function<std::optional<std::filesystem::path>(testing::SmallDisk&)> prepare;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"disco lleno",
+       [&](testing::SmallDisk& disk) -> std::optional<std::filesystem::path> {
+         std::ofstream(disk.path() / "vuelo.vorq", std::ios::binary) << oldFile;
+         return disk.path() / "vuelo.vorq";
+       },
+       "No space left on device"},
+      {"carpeta de solo lectura",
+       [&](testing::SmallDisk& disk) -> std::optional<std::filesystem::path> {
+         std::ofstream(disk.path() / "vuelo.vorq", std::ios::binary) << oldFile;
+         if (!disk.makeReadOnly()) return std::nullopt;
+         return disk.path() / "vuelo.vorq";
+       },
+       "is not writable"},
+      {"la ruta es una carpeta",
+       [](testing::SmallDisk& disk) -> std::optional<std::filesystem::path> {
+         std::filesystem::create_directory(disk.path() / "vuelo.vorq");
+         return disk.path() / "vuelo.vorq";
+       },
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::SmallDisk disk(16 * 1024);
+    if (!disk.available()) {
+      GTEST_SKIP() << "montar un disco pequeño requiere ser root";
+    }
+    const std::optional<std::filesystem::path> output = c.prepare(disk);
+    ASSERT_TRUE(output.has_value());
+    const bool hadFile = std::filesystem::is_regular_file(*output);
+
+    const testing::CommandResult run = vorq({"recover", id, "-o", output->string()});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_THAT(run.err, HasSubstr("No se pudo guardar la sesión recuperada en " + output->string() + ": "));
+    EXPECT_THAT(run.err, HasSubstr(c.reason));
+    EXPECT_EQ(recoveryJournals(recoveryFolder()).size(), 1U) << "the journal is still the only copy";
+    if (hadFile) {
+      EXPECT_EQ(testing::readWholeFile(*output), oldFile);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disk.path()), std::filesystem::directory_iterator()), 1)
+        << "a temporary file was left behind";
+  }
 }
 
 TEST_F(RecoverCommandTest, DiscardDeletesOnlyTheNamedJournal) {

@@ -8,6 +8,7 @@
 #include "dashboard/dashboard_fixture.h"
 #include "recovery/recovery_folder.h"
 #include "recovery/recovery_journal_reader.h"
+#include "support/small_disk.h"
 
 namespace vorq::testing {
 namespace {
@@ -141,6 +142,54 @@ TEST_F(RecoveryJournalRulesTest, AJournalThatCannotBeCreatedIsSaidOnceAndTheReco
   EXPECT_TRUE(host.notices[0].text.startsWith("No se pudo crear la carpeta de recuperación "));
   EXPECT_TRUE(host.notices[0].text.endsWith("La grabación sigue en memoria: guárdala antes de cerrar."));
   EXPECT_EQ(dashboard->live().sessionSamples().size(), 4U);
+}
+
+TEST_F(RecoveryJournalRulesTest, ADiskThatFailsTheJournalIsSaidOnceAndTheRecordingStillSaves) {
+  struct Case {
+    std::string name;
+    bool readOnly;
+    QString says;
+  };
+  const Case cases[] = {
+      // The journal is created, then the disk fills up under it.
+      {"disco lleno", false, QStringLiteral("No se pudo escribir el diario de recuperación ")},
+      {"disco de solo lectura", true, QStringLiteral("No se pudo crear la carpeta de recuperación ")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SmallDisk disk(8 * 1024);
+    if (!disk.available()) {
+      GTEST_SKIP() << "montar un disco pequeño requiere ser root";
+    }
+    if (c.readOnly) {
+      ASSERT_TRUE(disk.makeReadOnly());
+    }
+    host.notices.clear();
+    dashboard = std::make_unique<TelemetryDashboard>(sources, clock, host);
+    dashboard->initState();
+    dashboard->live().keepRecoveryJournalsIn(disk.path() / "r");
+
+    // Bursts of samples, far more than 8 KiB of journal, with time for the writer to reach the
+    // disk between them, until the station says something, and a few more after that.
+    record(1);
+    std::int64_t sent = 1;
+    for (int after = 0; after < 3 && sent < 4000; after += host.notices.empty() ? 0 : 1) {
+      for (int i = 0; i < 50; ++i, ++sent) {
+        source().sendSample(sampleAt(5000ms + std::chrono::milliseconds(100 * sent), TimerState::governor, 10400));
+      }
+      deliver();
+      QTest::qWait(100);
+    }
+    ASSERT_EQ(host.notices.size(), 1U) << "said once";
+    EXPECT_TRUE(host.notices[0].text.startsWith(c.says)) << host.notices[0].text.toStdString();
+    EXPECT_TRUE(
+        host.notices[0].text.endsWith(QStringLiteral("La grabación sigue en memoria: guárdala antes de cerrar.")));
+    EXPECT_EQ(dashboard->live().sessionSamples().size(), static_cast<std::size_t>(sent));
+
+    // The file the user saves elsewhere holds everything.
+    ASSERT_EQ(dashboard->live().saveTo(_folder.filePath(QStringLiteral("vuelo.vorq"))), std::nullopt);
+    EXPECT_FALSE(dashboard->live().hasUnsavedSamples());
+  }
 }
 
 }  // namespace
