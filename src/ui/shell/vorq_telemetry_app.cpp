@@ -13,6 +13,7 @@
 #include "ui/assets.h"
 #include "ui/shell/application_info.h"
 #include "ui/shell/command_line_files.h"
+#include "ui/shell/qt_spanish_texts.h"
 #include "ui/shell/recovery_offer.h"
 #include "ui/shell/simulator_autostart.h"
 #include "ui/shell/startup_diagnostics.h"
@@ -33,6 +34,7 @@ VorqTelemetryApp::VorqTelemetryApp(int& argc, char** argv)
   QApplication::setApplicationName(applicationName());
   QApplication::setApplicationDisplayName(applicationName());
   QApplication::setApplicationVersion(applicationVersion());
+  installQtSpanishTexts(_application);
   _montserrat = applyTheme(_application);
 }
 
