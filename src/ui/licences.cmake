@@ -8,7 +8,8 @@ set(VORQ_COMMON_LICENSES_DIR "/usr/share/common-licenses" CACHE PATH "Folder of 
 # resource name | package folder pattern (the soname digit varies between releases)
 set(vorq_licence_packages
     "qt|libqt6core6*" "qt-svg|libqt6svg6*" "libzip|libzip[0-9]*" "openssl|libssl[0-9]*"
-    "simdjson|libsimdjson[0-9]*" "libserialport|libserialport[0-9]*" "libdeflate|libdeflate[0-9]*")
+    "simdjson|libsimdjson[0-9]*" "libserialport|libserialport[0-9]*" "libdeflate|libdeflate[0-9]*"
+    "sqlite|libsqlite3-[0-9]*")
 
 set(vorq_licence_qrc_entries "")
 set(vorq_licence_files)

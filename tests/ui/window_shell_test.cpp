@@ -164,16 +164,20 @@ TEST_F(WindowShellTest, AboutBoxNamesTheProgramAndListsTheLicences) {
   EXPECT_EQ(about->findChild<QLabel*>(QStringLiteral("about-version"))->text(), QStringLiteral("0.17.3+29"));
   EXPECT_EQ(about->findChild<QLabel*>(QStringLiteral("about-legal"))->text(),
             QStringLiteral("Visor de telemetría del sistema Vorq KYR"));
+  EXPECT_EQ(about->windowTitle(), QStringLiteral("Acerca de Vorq KYR Telemetry"));
+  EXPECT_EQ(about->licencesButton()->text(), QStringLiteral("Ver licencias"));
+  EXPECT_EQ(about->closeButton()->text(), QStringLiteral("Cerrar"));
 
   about->licencesButton()->click();
   auto* licences = about->findChild<LicencesDialog*>();
   ASSERT_NE(licences, nullptr);
+  EXPECT_EQ(licences->windowTitle(), QStringLiteral("Licencias"));
   QStringList components;
   for (int row = 0; row < licences->components()->count(); ++row) {
     components.append(licences->components()->item(row)->text().section(QLatin1Char('\n'), 0, 0));
   }
   for (const char* component :
-       {"Qt", "libzip", "OpenSSL", "simdjson", "libserialport", "Montserrat", "Material Design Icons"}) {
+       {"Qt", "libzip", "OpenSSL", "simdjson", "libserialport", "SQLite", "Montserrat", "Material Design Icons"}) {
     EXPECT_TRUE(components.contains(QString::fromLatin1(component))) << component;
   }
   // Every entry shows a text: the embedded licence or the notice naming it.

@@ -27,10 +27,10 @@ QLabel* makeText(const QString& text, const QFont& font, const char* objectName,
 
 AboutBox::AboutBox(QWidget* parent)
     : QDialog(parent),
-      _licencesButton(makeButton(QStringLiteral("View licenses"), ButtonKind::text, this)),
-      _closeButton(makeButton(QStringLiteral("Close"), ButtonKind::text, this)) {
+      _licencesButton(makeButton(QStringLiteral("Ver licencias"), ButtonKind::text, this)),
+      _closeButton(makeButton(QStringLiteral("Cerrar"), ButtonKind::text, this)) {
   setObjectName(QStringLiteral("about-box"));
-  setWindowTitle(QStringLiteral("About ") + applicationName());
+  setWindowTitle(QStringLiteral("Acerca de ") + applicationName());
   setModal(true);
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   setFixedWidth(400);

@@ -53,6 +53,7 @@ const QList<LicenceSource>& licenceSources() {
       {"simdjson", "Apache License 2.0", package("simdjson"), {kApache}},
       {"libserialport", "GNU LGPL 3.0", package("libserialport"), {kLgpl3, kGpl3}},
       {"libdeflate", "MIT", package("libdeflate"), {}, "Expat"},
+      {"SQLite", "dominio público", package("sqlite"), {}, "public-domain"},
       {"Montserrat", "SIL Open Font License 1.1", QStringLiteral(":/vorq/licenses/montserrat/LICENSE_FONT")},
       {"Material Design Icons", "Apache License 2.0", QStringLiteral(":/vorq/licenses/material-icons/LICENSE")},
   };

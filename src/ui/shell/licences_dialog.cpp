@@ -18,7 +18,7 @@ namespace vorq {
 LicencesDialog::LicencesDialog(QWidget* parent)
     : QDialog(parent), _components(new QListWidget(this)), _text(new QPlainTextEdit(this)) {
   setObjectName(QStringLiteral("licences-dialog"));
-  setWindowTitle(QStringLiteral("Licenses"));
+  setWindowTitle(QStringLiteral("Licencias"));
   setModal(true);
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   resize(860, 600);
@@ -57,7 +57,7 @@ LicencesDialog::LicencesDialog(QWidget* parent)
   });
   if (_components->count() > 0) _components->setCurrentRow(0);
 
-  auto* close = makeButton(QStringLiteral("Close"), ButtonKind::text, this);
+  auto* close = makeButton(QStringLiteral("Cerrar"), ButtonKind::text, this);
   close->setObjectName(QStringLiteral("licences-close-button"));
   close->setDefault(true);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
