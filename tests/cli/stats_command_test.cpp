@@ -131,8 +131,9 @@ TEST_F(StatsCommandTest, JsonGivesTheFiguresOfEveryNumericChannelOverTheRange) {
   const std::int64_t fromUs = session.samples.elapsed(30).count();
   const std::int64_t toUs = session.samples.elapsed(250).count();
 
-  const testing::CommandResult run = vorq({"vuelo.vorq", "--json", "--from", std::to_string(fromUs / 1e6), "--to",
-                                           std::to_string(static_cast<double>(toUs) / 1e6)});
+  const testing::CommandResult run =
+      vorq({"vuelo.vorq", "--json", "--from", std::to_string(static_cast<double>(fromUs) / 1e6), "--to",
+            std::to_string(static_cast<double>(toUs) / 1e6)});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const JsonValue document = parseJson(run.out);
   EXPECT_THAT(keysOf(document), ElementsAre("session", "fromUs", "toUs", "samples", "channels"));
@@ -191,19 +192,26 @@ TEST_F(StatsCommandTest, ChannelsWithoutValuesAreNullAndTheListSetsTheOrder) {
   EXPECT_EQ(chosen.find("channels")->find("volts")->find("mean")->number(), 2.5);
 }
 
+// Whole-number channels keep their extremes whole and give averages two decimals, real ones
+// three; a channel without values in the range shows dashes.
 TEST_F(StatsCommandTest, TextShowsATableWithUnits) {
   _folder.write("vuelo.vorq", flightWithHandMadeSession());
-  const testing::CommandResult run = vorq({"vuelo.vorq", "--session", "b", "--from", "0", "--to", "0.1"});
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.out,
+  const testing::CommandResult whole = vorq({"vuelo.vorq", "--session", "b"});
+  ASSERT_EQ(whole.exitCode, 0) << whole.err;
+  EXPECT_EQ(whole.out,
             "Archivo: vuelo.vorq\n"
             "Sesión: b\n"
-            "Intervalo: 0.000 s – 0.100 s (2 muestras)\n"
+            "Intervalo: 0.000 s – 0.200 s (3 muestras)\n"
             "\n"
             "Estadística del intervalo\n"
-            "Canal  Unidad  Mín.  Máx.  Media  Desv. típica   RMS  Pico a pico\n"
-            "count  count      1     3   2.00          1.00  2.24            2\n"
-            "volts  V          —     —      —             —     —            —\n");
+            "Canal  Unidad   Mín.   Máx.  Media  Desv. típica    RMS  Pico a pico\n"
+            "count  count       1      3   2.00          1.00   2.24            2\n"
+            "volts  V       2.500  2.500  2.500         0.000  2.500        0.000\n");
+
+  const testing::CommandResult start = vorq({"vuelo.vorq", "--session", "b", "--from", "0", "--to", "0.1"});
+  ASSERT_EQ(start.exitCode, 0) << start.err;
+  EXPECT_THAT(start.out, HasSubstr("Intervalo: 0.000 s – 0.100 s (2 muestras)\n"));
+  EXPECT_THAT(start.out, HasSubstr("\nvolts  V          —     —      —             —     —            —\n"));
 }
 
 // Mistakes in the command line are usage errors (2); a range or session the file does not
