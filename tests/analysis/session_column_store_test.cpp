@@ -199,14 +199,15 @@ void expectMatchesReference(const StoredColumn& column, const std::vector<double
   expectRelativelyClose(actual->rms, expected->rms, "RMS");
 }
 
-// Random columns shaped like telemetry (a large level, a small spread, values missing here and
-// there) against the reference, on ranges that start and end inside, at and across the index's
-// blocks, and on random ranges like a dragged cursor's.
+// Random columns against the reference: whole numbers, and reals with a spread of a few parts
+// per million on a large level (where sums of squares in plain doubles would lose the spread),
+// values missing here and there, on ranges that start and end inside, at and across the
+// index's blocks, and on random ranges like a dragged cursor's.
 TEST(SessionColumnStoreTest, RangeStatisticsMatchAPlainDoubleReference) {
   constexpr std::size_t kRows = 20'000;
   constexpr std::size_t kBlock = ColumnRangeIndex::kBlockRows;
   std::mt19937_64 random(2024);
-  std::normal_distribution<double> noise(0.0, 3.0);
+  std::normal_distribution<double> noise(0.0, 0.05);
   std::uniform_int_distribution<std::int64_t> rpm(19'000, 21'000);
   std::uniform_int_distribution<int> percent(0, 99);
 
