@@ -6,24 +6,8 @@
 
 namespace vorq::analysis {
 
-ColumnRangeIndex::ColumnRangeIndex(std::span<const float> values) {
-  _build(values);
-}
-
-ColumnRangeIndex::ColumnRangeIndex(std::span<const double> values) {
-  _build(values);
-}
-
-RangeMoments ColumnRangeIndex::moments(std::span<const float> values, RowRange rows) const {
-  return _moments(values, rows);
-}
-
-RangeMoments ColumnRangeIndex::moments(std::span<const double> values, RowRange rows) const {
-  return _moments(values, rows);
-}
-
 template <typename T>
-void ColumnRangeIndex::_build(std::span<const T> values) {
+ColumnRangeIndex::ColumnRangeIndex(EncodedValues<T> values) {
   // Only whole blocks are indexed; the rows after the last one are read directly.
   _blockCount = values.size() / kBlockRows;
   _runningSums.assign(_blockCount + 1, RunningSums{});
@@ -31,8 +15,8 @@ void ColumnRangeIndex::_build(std::span<const T> values) {
   RunningSums running;
   for (std::size_t block = 0; block < _blockCount; ++block) {
     Extremes extremes{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
-    for (const T raw : values.subspan(block * kBlockRows, kBlockRows)) {
-      const auto value = static_cast<double>(raw);
+    for (std::size_t row = block * kBlockRows; row < (block + 1) * kBlockRows; ++row) {
+      const double value = values[row];
       if (std::isnan(value)) {
         continue;
       }
@@ -52,7 +36,7 @@ void ColumnRangeIndex::_build(std::span<const T> values) {
 }
 
 template <typename T>
-RangeMoments ColumnRangeIndex::_moments(std::span<const T> values, RowRange rows) const {
+RangeMoments ColumnRangeIndex::moments(EncodedValues<T> values, RowRange rows) const {
   const std::size_t end = std::min(rows.end, values.size());
   if (rows.first >= end) {
     return {};
@@ -97,5 +81,14 @@ RangeMoments ColumnRangeIndex::_blocks(std::size_t first, std::size_t end) const
   }
   return moments;
 }
+
+template ColumnRangeIndex::ColumnRangeIndex(EncodedValues<float>);
+template ColumnRangeIndex::ColumnRangeIndex(EncodedValues<double>);
+template ColumnRangeIndex::ColumnRangeIndex(EncodedValues<std::int32_t>);
+template ColumnRangeIndex::ColumnRangeIndex(EncodedValues<std::uint8_t>);
+template RangeMoments ColumnRangeIndex::moments(EncodedValues<float>, RowRange) const;
+template RangeMoments ColumnRangeIndex::moments(EncodedValues<double>, RowRange) const;
+template RangeMoments ColumnRangeIndex::moments(EncodedValues<std::int32_t>, RowRange) const;
+template RangeMoments ColumnRangeIndex::moments(EncodedValues<std::uint8_t>, RowRange) const;
 
 }  // namespace vorq::analysis

@@ -2,10 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include "analysis/double_double.h"
+#include "analysis/encoded_values.h"
 #include "analysis/range_statistics.h"
 
 namespace vorq::analysis {
@@ -24,12 +24,13 @@ class ColumnRangeIndex {
   static constexpr std::size_t kBlockRows = 128;
 
   ColumnRangeIndex() = default;
-  explicit ColumnRangeIndex(std::span<const float> values);
-  explicit ColumnRangeIndex(std::span<const double> values);
+  // Defined for float, double, std::int32_t and std::uint8_t.
+  template <typename T>
+  explicit ColumnRangeIndex(EncodedValues<T> values);
 
   // `values` must be the column the index was built from. Rows past the end are ignored.
-  [[nodiscard]] RangeMoments moments(std::span<const float> values, RowRange rows) const;
-  [[nodiscard]] RangeMoments moments(std::span<const double> values, RowRange rows) const;
+  template <typename T>
+  [[nodiscard]] RangeMoments moments(EncodedValues<T> values, RowRange rows) const;
 
   [[nodiscard]] std::size_t bytes() const {
     return _runningSums.capacity() * sizeof(RunningSums) + _extremes.capacity() * sizeof(Extremes);
@@ -47,10 +48,6 @@ class ColumnRangeIndex {
     double max;
   };
 
-  template <typename T>
-  void _build(std::span<const T> values);
-  template <typename T>
-  RangeMoments _moments(std::span<const T> values, RowRange rows) const;
   // The moments of whole blocks [first, end), first < end.
   RangeMoments _blocks(std::size_t first, std::size_t end) const;
 

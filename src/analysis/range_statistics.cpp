@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/encoded_values.h"
+
 namespace vorq::analysis {
-namespace {
 
 template <typename T>
-RangeMoments twoPassMoments(std::span<const T> values) {
+RangeMoments momentsOf(EncodedValues<T> values) {
   RangeMoments moments;
   double sum = 0.0;
-  for (const T raw : values) {
-    const auto value = static_cast<double>(raw);
+  for (std::size_t row = 0; row < values.size(); ++row) {
+    const double value = values[row];
     if (std::isnan(value)) {
       continue;
     }
@@ -29,8 +30,8 @@ RangeMoments twoPassMoments(std::span<const T> values) {
   // the mean put in (the corrected two-pass formula).
   double squares = 0.0;
   double deviations = 0.0;
-  for (const T raw : values) {
-    const auto value = static_cast<double>(raw);
+  for (std::size_t row = 0; row < values.size(); ++row) {
+    const double value = values[row];
     if (std::isnan(value)) {
       continue;
     }
@@ -42,7 +43,10 @@ RangeMoments twoPassMoments(std::span<const T> values) {
   return moments;
 }
 
-}  // namespace
+template RangeMoments momentsOf(EncodedValues<float>);
+template RangeMoments momentsOf(EncodedValues<double>);
+template RangeMoments momentsOf(EncodedValues<std::int32_t>);
+template RangeMoments momentsOf(EncodedValues<std::uint8_t>);
 
 void RangeMoments::merge(const RangeMoments& other) {
   if (other.count == 0) {
@@ -81,11 +85,11 @@ std::optional<RangeStatistics> RangeMoments::statistics() const {
 }
 
 RangeMoments momentsOf(std::span<const float> values) {
-  return twoPassMoments(values);
+  return momentsOf(EncodedValues<float>{values});
 }
 
 RangeMoments momentsOf(std::span<const double> values) {
-  return twoPassMoments(values);
+  return momentsOf(EncodedValues<double>{values});
 }
 
 }  // namespace vorq::analysis

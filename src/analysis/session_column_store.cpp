@@ -1,7 +1,9 @@
 #include "analysis/session_column_store.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
+#include <type_traits>
 #include <utility>
 
 namespace vorq::analysis {
@@ -18,11 +20,48 @@ std::optional<StoredColumn::Kind> storedKind(std::string_view valueType) {
   return std::nullopt;
 }
 
-// One channel on its way into the store.
+constexpr int kMaxDecimals = 6;
+constexpr std::array<double, kMaxDecimals + 1> kPowersOfTen = {1.0, 10.0, 100.0, 1e3, 1e4, 1e5, 1e6};
+
+// Whether value × 10^decimals, rounded, fits an int32 (its smallest value marks absence) and
+// divides back to the very same double.
+bool scalesExactly(double value, int decimals) {
+  const double power = kPowersOfTen[static_cast<std::size_t>(decimals)];
+  const double scaled = std::round(value * power);
+  return std::abs(scaled) <= static_cast<double>(std::numeric_limits<std::int32_t>::max()) && scaled / power == value;
+}
+
+// One channel on its way into the store: which forms still hold every value seen so far.
 struct PendingColumn {
   std::size_t channel;
   StoredColumn::Kind kind;
-  bool single = true;
+  bool fitsByte = true;
+  bool fitsFloat = true;
+  // Fewest decimals that scale every value seen to an int32; beyond kMaxDecimals when none do.
+  int decimals = 0;
+
+  void admitNarrow(double value) {
+    if (std::isnan(value)) {
+      return;
+    }
+    fitsByte = fitsByte && value >= 0.0 && value < 255.0 && std::trunc(value) == value;
+    fitsFloat = fitsFloat && std::abs(value) <= static_cast<double>(std::numeric_limits<float>::max()) &&
+                static_cast<double>(static_cast<float>(value)) == value;
+  }
+  [[nodiscard]] bool needsScaling() const { return !fitsByte && !fitsFloat; }
+  // A value that scales with some decimals also scales with more (while it fits), so the
+  // count only ever grows.
+  void admitScaled(double value) {
+    while (!std::isnan(value) && decimals <= kMaxDecimals && !scalesExactly(value, decimals)) {
+      ++decimals;
+    }
+  }
+  [[nodiscard]] StoredColumn::Storage storage() const {
+    using Storage = StoredColumn::Storage;
+    if (fitsByte) return Storage::wholeByte;
+    if (fitsFloat) return Storage::singlePrecision;
+    return decimals <= kMaxDecimals ? Storage::scaledInteger : Storage::doublePrecision;
+  }
 };
 
 double cellValue(const VorqSampleTable& samples, std::size_t row, const PendingColumn& column) {
@@ -33,21 +72,80 @@ double cellValue(const VorqSampleTable& samples, std::size_t row, const PendingC
   return samples.numberAt(row, column.channel).value_or(kAbsent);
 }
 
-bool fitsFloat(double value) {
-  return std::isnan(value) || (std::abs(value) <= static_cast<double>(std::numeric_limits<float>::max()) &&
-                               static_cast<double>(static_cast<float>(value)) == value);
-}
+// A column's values being written in their storage form: only the vector of that form grows.
+struct ColumnBeingFilled {
+  StoredColumn::Storage storage;
+  double power = 1.0;
+  StoredColumn::Values<std::uint8_t> bytes;
+  StoredColumn::Values<float> floats;
+  StoredColumn::Values<std::int32_t> integers;
+  StoredColumn::Values<double> doubles;
+
+  ColumnBeingFilled(const PendingColumn& column, std::size_t rows) : storage(column.storage()) {
+    switch (storage) {
+      case StoredColumn::Storage::wholeByte: bytes.resize(rows); break;
+      case StoredColumn::Storage::singlePrecision: floats.resize(rows); break;
+      case StoredColumn::Storage::scaledInteger:
+        power = kPowersOfTen[static_cast<std::size_t>(column.decimals)];
+        integers.resize(rows);
+        break;
+      case StoredColumn::Storage::doublePrecision: doubles.resize(rows); break;
+    }
+  }
+
+  void set(std::size_t row, double value) {
+    const bool absent = std::isnan(value);
+    switch (storage) {
+      case StoredColumn::Storage::wholeByte:
+        bytes[row] = absent ? EncodedValues<std::uint8_t>::kAbsent : static_cast<std::uint8_t>(value);
+        break;
+      case StoredColumn::Storage::singlePrecision: floats[row] = static_cast<float>(value); break;
+      case StoredColumn::Storage::scaledInteger:
+        integers[row] =
+            absent ? EncodedValues<std::int32_t>::kAbsent : static_cast<std::int32_t>(std::round(value * power));
+        break;
+      case StoredColumn::Storage::doublePrecision: doubles[row] = value; break;
+    }
+  }
+};
 
 }  // namespace
 
-StoredColumn::StoredColumn(VorqTelemetryChannel channel, Kind kind, std::vector<float, LargeAllocator<float>> values)
-    : _channel(std::move(channel)), _kind(kind), _single(true), _floats(std::move(values)), _index(floats()) {}
+StoredColumn::StoredColumn(VorqTelemetryChannel channel, Kind kind, Values<std::uint8_t> values)
+    : _channel(std::move(channel)),
+      _kind(kind),
+      _storage(Storage::wholeByte),
+      _size(values.size()),
+      _bytes(std::move(values)),
+      _index(EncodedValues<std::uint8_t>{_bytes}) {}
 
-StoredColumn::StoredColumn(VorqTelemetryChannel channel, Kind kind, std::vector<double, LargeAllocator<double>> values)
-    : _channel(std::move(channel)), _kind(kind), _single(false), _doubles(std::move(values)), _index(doubles()) {}
+StoredColumn::StoredColumn(VorqTelemetryChannel channel, Kind kind, Values<float> values)
+    : _channel(std::move(channel)),
+      _kind(kind),
+      _storage(Storage::singlePrecision),
+      _size(values.size()),
+      _floats(std::move(values)),
+      _index(EncodedValues<float>{_floats}) {}
+
+StoredColumn::StoredColumn(VorqTelemetryChannel channel, Kind kind, Values<std::int32_t> values, int decimals)
+    : _channel(std::move(channel)),
+      _kind(kind),
+      _storage(Storage::scaledInteger),
+      _size(values.size()),
+      _divisor(kPowersOfTen[static_cast<std::size_t>(decimals)]),
+      _integers(std::move(values)),
+      _index(EncodedValues<std::int32_t>{_integers, _divisor}) {}
+
+StoredColumn::StoredColumn(VorqTelemetryChannel channel, Kind kind, Values<double> values)
+    : _channel(std::move(channel)),
+      _kind(kind),
+      _storage(Storage::doublePrecision),
+      _size(values.size()),
+      _doubles(std::move(values)),
+      _index(EncodedValues<double>{_doubles}) {}
 
 RangeMoments StoredColumn::moments(RowRange rows) const {
-  return _single ? _index.moments(floats(), rows) : _index.moments(doubles(), rows);
+  return visitValues([&](auto values) { return _index.moments(values, rows); });
 }
 
 std::optional<RangeStatistics> StoredColumn::statistics(RowRange rows) const {
@@ -55,7 +153,8 @@ std::optional<RangeStatistics> StoredColumn::statistics(RowRange rows) const {
 }
 
 std::size_t StoredColumn::bytes() const {
-  return sizeof(*this) + _floats.capacity() * sizeof(float) + _doubles.capacity() * sizeof(double) + _index.bytes();
+  return sizeof(*this) + _bytes.capacity() + _floats.capacity() * sizeof(float) +
+         _integers.capacity() * sizeof(std::int32_t) + _doubles.capacity() * sizeof(double) + _index.bytes();
 }
 
 SessionColumnStore::SessionColumnStore(const VorqTelemetrySession& session)
@@ -73,39 +172,54 @@ SessionColumnStore::SessionColumnStore(const VorqTelemetrySession& session)
       pending.push_back({channel, *kind});
     }
   }
-  // The table is row-major: one pass over its rows decides each column's precision, a second
-  // fills the columns, rather than one strided pass per column.
+  // The table is row-major: whole passes over its rows decide each column's form, rather than
+  // one strided pass per column. The scaling pass, slower, runs only for the columns that need it.
   for (std::size_t row = 0; row < rows; ++row) {
     for (PendingColumn& column : pending) {
-      column.single = column.single && fitsFloat(cellValue(samples, row, column));
+      column.admitNarrow(cellValue(samples, row, column));
     }
   }
-  std::vector<std::vector<float, LargeAllocator<float>>> singles(pending.size());
-  std::vector<std::vector<double, LargeAllocator<double>>> doubles(pending.size());
-  for (std::size_t i = 0; i < pending.size(); ++i) {
-    if (pending[i].single) {
-      singles[i].resize(rows);
-    } else {
-      doubles[i].resize(rows);
+  std::vector<PendingColumn*> scaling;
+  for (PendingColumn& column : pending) {
+    if (column.needsScaling()) {
+      scaling.push_back(&column);
     }
+  }
+  for (std::size_t row = 0; row < rows && !scaling.empty(); ++row) {
+    for (PendingColumn* column : scaling) {
+      column->admitScaled(cellValue(samples, row, *column));
+    }
+  }
+
+  std::vector<ColumnBeingFilled> filling;
+  filling.reserve(pending.size());
+  for (const PendingColumn& column : pending) {
+    filling.emplace_back(column, rows);
   }
   for (std::size_t row = 0; row < rows; ++row) {
     for (std::size_t i = 0; i < pending.size(); ++i) {
-      const double value = cellValue(samples, row, pending[i]);
-      if (pending[i].single) {
-        singles[i][row] = static_cast<float>(value);
-      } else {
-        doubles[i][row] = value;
-      }
+      filling[i].set(row, cellValue(samples, row, pending[i]));
     }
   }
+
   _columns.reserve(pending.size());
   for (std::size_t i = 0; i < pending.size(); ++i) {
-    const VorqTelemetryChannel& channel = session.channels[pending[i].channel];
-    if (pending[i].single) {
-      _columns.emplace_back(channel, pending[i].kind, std::move(singles[i]));
-    } else {
-      _columns.emplace_back(channel, pending[i].kind, std::move(doubles[i]));
+    VorqTelemetryChannel channel = session.channels[pending[i].channel];
+    const StoredColumn::Kind kind = pending[i].kind;
+    ColumnBeingFilled& filled = filling[i];
+    switch (filled.storage) {
+      case StoredColumn::Storage::wholeByte:
+        _columns.emplace_back(std::move(channel), kind, std::move(filled.bytes));
+        break;
+      case StoredColumn::Storage::singlePrecision:
+        _columns.emplace_back(std::move(channel), kind, std::move(filled.floats));
+        break;
+      case StoredColumn::Storage::scaledInteger:
+        _columns.emplace_back(std::move(channel), kind, std::move(filled.integers), pending[i].decimals);
+        break;
+      case StoredColumn::Storage::doublePrecision:
+        _columns.emplace_back(std::move(channel), kind, std::move(filled.doubles));
+        break;
     }
   }
 }

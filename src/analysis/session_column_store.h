@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/column_range_index.h"
+#include "analysis/encoded_values.h"
 #include "analysis/range_statistics.h"
 #include "container/large_allocation.h"
 #include "container/vorq_telemetry_file.h"
@@ -18,17 +19,25 @@
 
 namespace vorq::analysis {
 
-// One channel of a session as a plain column of numbers, one per row, NaN where the row holds
-// no value. A column is kept in single precision when every value it holds is exactly a float
-// (RPM, DShot commands, counters: whole numbers below 2^24), else in double precision, so the
-// figures read from it are those of the decoded values either way.
+// One channel of a session as a plain column of numbers, one per row. Each column is held in
+// the narrowest form that gives back every value it holds exactly, so the figures read from it
+// are those of the decoded values: small whole numbers (booleans, enumerations, small counts)
+// in a byte; values that are exactly floats (RPM, DShot commands: whole numbers below 2^24) in
+// single precision; whole numbers, or reals of up to six decimals, as 32-bit integers over a
+// power of ten (counters past 2^24, thousandths); anything else in double precision.
 class StoredColumn {
  public:
   // The channel's value type: booleans are stored as 0 and 1, enumerations as their index.
   enum class Kind : std::uint8_t { integer, real, boolean, enumeration };
+  enum class Storage : std::uint8_t { wholeByte, singlePrecision, scaledInteger, doublePrecision };
+  template <typename T>
+  using Values = std::vector<T, LargeAllocator<T>>;
 
-  StoredColumn(VorqTelemetryChannel channel, Kind kind, std::vector<float, LargeAllocator<float>> values);
-  StoredColumn(VorqTelemetryChannel channel, Kind kind, std::vector<double, LargeAllocator<double>> values);
+  // `decimals` only for integers: the values are raw / 10^decimals.
+  StoredColumn(VorqTelemetryChannel channel, Kind kind, Values<std::uint8_t> values);
+  StoredColumn(VorqTelemetryChannel channel, Kind kind, Values<float> values);
+  StoredColumn(VorqTelemetryChannel channel, Kind kind, Values<std::int32_t> values, int decimals);
+  StoredColumn(VorqTelemetryChannel channel, Kind kind, Values<double> values);
 
   // The channel's description (id, label, unit, enumeration names), a copy of the session's.
   [[nodiscard]] const VorqTelemetryChannel& channel() const { return _channel; }
@@ -37,17 +46,38 @@ class StoredColumn {
   // Integers and reals: the channels whose figures mean something.
   [[nodiscard]] bool isNumeric() const { return _kind == Kind::integer || _kind == Kind::real; }
 
-  [[nodiscard]] std::size_t size() const { return _single ? _floats.size() : _doubles.size(); }
-  [[nodiscard]] bool isSinglePrecision() const { return _single; }
+  [[nodiscard]] std::size_t size() const { return _size; }
+  [[nodiscard]] Storage storage() const { return _storage; }
+  [[nodiscard]] bool isSinglePrecision() const { return _storage == Storage::singlePrecision; }
   // NaN when the row holds no value.
-  [[nodiscard]] double at(std::size_t row) const { return _single ? static_cast<double>(_floats[row]) : _doubles[row]; }
+  [[nodiscard]] double at(std::size_t row) const {
+    switch (_storage) {
+      case Storage::wholeByte: return EncodedValues<std::uint8_t>{_bytes}[row];
+      case Storage::singlePrecision: return static_cast<double>(_floats[row]);
+      case Storage::scaledInteger: return EncodedValues<std::int32_t>{_integers, _divisor}[row];
+      case Storage::doublePrecision: return _doubles[row];
+    }
+    return std::nan("");
+  }
   [[nodiscard]] std::optional<double> value(std::size_t row) const {
     const double value = at(row);
     return std::isnan(value) ? std::nullopt : std::optional<double>(value);
   }
-  // The raw column: exactly one of the two is non-empty (both when the session has no rows).
+  // The raw column when held as floats or doubles (NaN for absent); empty otherwise.
   [[nodiscard]] std::span<const float> floats() const { return {_floats.data(), _floats.size()}; }
   [[nodiscard]] std::span<const double> doubles() const { return {_doubles.data(), _doubles.size()}; }
+  // Calls `visit` with the column as stored (an EncodedValues of its type), for loops over many
+  // rows that should not decide the storage row by row.
+  template <typename Visitor>
+  decltype(auto) visitValues(Visitor&& visit) const {
+    switch (_storage) {
+      case Storage::wholeByte: return visit(EncodedValues<std::uint8_t>{_bytes});
+      case Storage::singlePrecision: return visit(EncodedValues<float>{_floats});
+      case Storage::scaledInteger: return visit(EncodedValues<std::int32_t>{_integers, _divisor});
+      case Storage::doublePrecision: break;
+    }
+    return visit(EncodedValues<double>{_doubles});
+  }
 
   // The figures over the rows, through the index built with the column; absent when no row
   // of the range holds a value.
@@ -60,16 +90,20 @@ class StoredColumn {
  private:
   VorqTelemetryChannel _channel;
   Kind _kind;
-  bool _single;
-  std::vector<float, LargeAllocator<float>> _floats;
-  std::vector<double, LargeAllocator<double>> _doubles;
+  Storage _storage;
+  std::size_t _size;
+  double _divisor = 1.0;
+  Values<std::uint8_t> _bytes;
+  Values<float> _floats;
+  Values<std::int32_t> _integers;
+  Values<double> _doubles;
   ColumnRangeIndex _index;
 };
 
 // A session's rows as compact columns: the time of every row and one column per channel that
 // holds numbers, booleans or enumerations (text channels are left out). Built once from the
 // decoded session and independent of it afterwards, so a viewer may drop the decoded rows and
-// keep only this: a two-million-row session costs a fraction of its decoded table.
+// keep only this: a two-million-row session costs well under half its decoded table.
 class SessionColumnStore {
  public:
   explicit SessionColumnStore(const VorqTelemetrySession& session);

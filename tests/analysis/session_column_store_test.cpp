@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -39,35 +40,57 @@ struct SessionBuilder {
   }
 };
 
-// The decoded value as a double, NaN for anything that is not a number or a boolean.
-double decodedNumber(const VorqTelemetrySession& session, std::size_t row, std::size_t channel) {
-  const VorqValue value = session.samples.value(row, channel);
-  if (value.kind() == VorqValue::Kind::boolean) {
-    return value.boolean() ? 1.0 : 0.0;
-  }
-  return value.number().value_or(std::nan(""));
-}
-
-// Each column keeps single precision only when every value survives it, and reads back the
-// decoded values, absences included; text channels stay out.
-TEST(SessionColumnStoreTest, StoresEachChannelInThePrecisionItsValuesNeed) {
-  SessionBuilder builder;
-  builder.channel("rpm", "int64", "rpm");
-  builder.channel("big", "int64");
-  builder.channel("halves", "float64");
-  builder.channel("tenths", "float64", "V");
-  builder.channel("note", "string");
-  builder.channel("valid", "bool");
-  builder.channel("state", "enum");
-  const std::vector<std::vector<VorqValue>> rows = {
-      {VorqValue::ofInteger(11500), VorqValue::ofInteger(1), VorqValue::ofReal(0.5), VorqValue::ofReal(12.0),
-       VorqValue::ofText("a"), VorqValue::ofBoolean(true), VorqValue::ofInteger(3)},
-      {VorqValue(), VorqValue::ofInteger((1 << 24) + 1), VorqValue::ofReal(-1.25), VorqValue::ofReal(12.1),
-       VorqValue::ofText("b"), VorqValue::ofBoolean(false), VorqValue()},
-      {VorqValue::ofInteger(-16'777'216), VorqValue(), VorqValue(), VorqValue::ofReal(0.1), VorqValue(), VorqValue(),
-       VorqValue::ofInteger(0)},
+// Each column takes the narrowest form that still gives back every decoded value, absences
+// included; text channels stay out. One channel per case, three rows each.
+TEST(SessionColumnStoreTest, StoresEachChannelInTheNarrowestFormThatKeepsItsValues) {
+  using Storage = StoredColumn::Storage;
+  using Kind = StoredColumn::Kind;
+  const auto integer = [](std::int64_t value) { return VorqValue::ofInteger(value); };
+  const auto real = [](double value) { return VorqValue::ofReal(value); };
+  struct Case {
+    const char* id;
+    const char* valueType;
+    std::vector<VorqValue> values;
+    Storage storage;
+    Kind kind;
   };
-  builder.rows = rows;
+  const Case cases[] = {
+      {"flag",
+       "bool",
+       {VorqValue::ofBoolean(true), VorqValue::ofBoolean(false), {}},
+       Storage::wholeByte,
+       Kind::boolean},
+      {"state", "enum", {integer(3), {}, integer(0)}, Storage::wholeByte, Kind::enumeration},
+      {"count", "int64", {integer(254), integer(0), {}}, Storage::wholeByte, Kind::integer},
+      {"past a byte", "int64", {integer(255), integer(0), integer(1)}, Storage::singlePrecision, Kind::integer},
+      {"negative", "int64", {integer(-1), integer(0), integer(1)}, Storage::singlePrecision, Kind::integer},
+      {"rpm", "int64", {integer(11500), {}, integer(-16'777'216)}, Storage::singlePrecision, Kind::integer},
+      {"halves", "float64", {real(0.5), real(-1.25), {}}, Storage::singlePrecision, Kind::real},
+      {"counter", "int64", {integer(1), integer((1 << 24) + 1), {}}, Storage::scaledInteger, Kind::integer},
+      {"tenths", "float64", {real(12.0), real(12.1), real(-0.1)}, Storage::scaledInteger, Kind::real},
+      {"millionths", "float64", {real(2'000.000001), {}, real(0.0)}, Storage::scaledInteger, Kind::real},
+      {"seven decimals", "float64", {real(0.1234567), real(1.0), {}}, Storage::doublePrecision, Kind::real},
+      {"past int32", "int64", {integer(3'000'000'001), integer(0), {}}, Storage::doublePrecision, Kind::integer},
+      {"thousandths past int32",
+       "float64",
+       {real(2'147'483.648), real(0.001), {}},
+       Storage::doublePrecision,
+       Kind::real},
+      {"third", "float64", {real(1.0 / 3.0), real(0.0), real(1.0)}, Storage::doublePrecision, Kind::real},
+  };
+  SessionBuilder builder;
+  for (const Case& c : cases) {
+    builder.channel(c.id, c.valueType, "V");
+  }
+  builder.channel("note", "string");
+  for (std::size_t row = 0; row < 3; ++row) {
+    std::vector<VorqValue> values;
+    for (const Case& c : cases) {
+      values.push_back(c.values[row]);
+    }
+    values.push_back(VorqValue::ofText("texto"));
+    builder.rows.push_back(values);
+  }
   builder.elapsedUs = {0, 100, 250};
 
   std::optional<SessionColumnStore> store;
@@ -75,42 +98,30 @@ TEST(SessionColumnStoreTest, StoresEachChannelInThePrecisionItsValuesNeed) {
     // The store must not lean on the decoded session once built.
     const VorqTelemetrySession session = builder.build();
     store.emplace(session);
-    ASSERT_EQ(store->rowCount(), 3u);
-    ASSERT_EQ(store->columnCount(), 6u);
-    for (std::size_t column = 0; column < store->columnCount(); ++column) {
-      const std::size_t channel = column < 4 ? column : column + 1;
-      SCOPED_TRACE(session.channels[channel].id);
-      ASSERT_EQ(store->column(column).id(), session.channels[channel].id);
-      for (std::size_t row = 0; row < 3; ++row) {
-        const double expected = decodedNumber(session, row, channel);
-        const double stored = store->column(column).at(row);
-        EXPECT_TRUE(std::isnan(expected) ? std::isnan(stored) : stored == expected) << "fila " << row;
-      }
-    }
   }
-  struct Expected {
-    const char* id;
-    bool single;
-    StoredColumn::Kind kind;
-  };
-  const Expected expected[] = {
-      {"rpm", true, StoredColumn::Kind::integer},   {"big", false, StoredColumn::Kind::integer},
-      {"halves", true, StoredColumn::Kind::real},   {"tenths", false, StoredColumn::Kind::real},
-      {"valid", true, StoredColumn::Kind::boolean}, {"state", true, StoredColumn::Kind::enumeration},
-  };
-  for (const Expected& e : expected) {
-    SCOPED_TRACE(e.id);
-    const StoredColumn* column = store->column(e.id);
-    ASSERT_NE(column, nullptr);
-    EXPECT_EQ(column->isSinglePrecision(), e.single);
-    EXPECT_EQ(column->floats().size(), e.single ? 3u : 0u);
-    EXPECT_EQ(column->doubles().size(), e.single ? 0u : 3u);
-    EXPECT_EQ(column->kind(), e.kind);
+  ASSERT_EQ(store->rowCount(), 3u);
+  ASSERT_EQ(store->columnCount(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.id);
+    const StoredColumn& column = store->column(i);
+    ASSERT_EQ(column.id(), c.id);
+    EXPECT_EQ(store->column(c.id), &column);
+    EXPECT_EQ(column.storage(), c.storage);
+    EXPECT_EQ(column.kind(), c.kind);
+    EXPECT_EQ(column.channel().unit, "V");
+    EXPECT_EQ(column.channel().label, "Etiqueta");
+    for (std::size_t row = 0; row < 3; ++row) {
+      const VorqValue value = c.values[row];
+      const std::optional<double> expected = value.kind() == VorqValue::Kind::boolean
+                                                 ? std::optional<double>(value.boolean() ? 1.0 : 0.0)
+                                                 : value.number();
+      EXPECT_EQ(column.value(row), expected) << "fila " << row;
+      EXPECT_EQ(std::isnan(column.at(row)), !expected.has_value()) << "fila " << row;
+    }
   }
   EXPECT_EQ(store->column("note"), nullptr);
   EXPECT_EQ(store->columnIndex("note"), -1);
-  EXPECT_EQ(store->column("tenths")->channel().unit, "V");
-  EXPECT_EQ(store->column("tenths")->channel().label, "Etiqueta");
   EXPECT_EQ(store->sessionId(), "session-0001");
   EXPECT_EQ(store->elapsedUs(2), 250);
 }
@@ -199,38 +210,62 @@ void expectMatchesReference(const StoredColumn& column, const std::vector<double
   expectRelativelyClose(actual->rms, expected->rms, "RMS");
 }
 
-// Random columns against the reference: whole numbers, and reals with a spread of a few parts
-// per million on a large level (where sums of squares in plain doubles would lose the spread),
-// values missing here and there, on ranges that start and end inside, at and across the
-// index's blocks, and on random ranges like a dragged cursor's.
+// Random columns in each stored form against the reference: small counts, whole RPM, a
+// counter past 2^24, thousandths, and reals with a spread of a few parts per million on a
+// large level (where sums of squares in plain doubles would lose the spread); values missing
+// here and there; on ranges that start and end inside, at and across the index's blocks, and
+// on random ranges like a dragged cursor's.
 TEST(SessionColumnStoreTest, RangeStatisticsMatchAPlainDoubleReference) {
   constexpr std::size_t kRows = 20'000;
   constexpr std::size_t kBlock = ColumnRangeIndex::kBlockRows;
   std::mt19937_64 random(2024);
   std::normal_distribution<double> noise(0.0, 0.05);
+  std::uniform_int_distribution<std::int64_t> small(0, 200);
   std::uniform_int_distribution<std::int64_t> rpm(19'000, 21'000);
+  std::uniform_int_distribution<std::int64_t> thousandths(-2'000'000, 2'000'000);
   std::uniform_int_distribution<int> percent(0, 99);
 
+  struct Channel {
+    const char* id;
+    const char* valueType;
+    StoredColumn::Storage storage;
+    std::function<VorqValue(std::size_t row)> value;
+    std::vector<double> reference = {};
+  };
+  std::int64_t counter = 20'000'000;
+  std::vector<Channel> channels = {
+      {"small", "int64", StoredColumn::Storage::wholeByte,
+       [&](std::size_t) { return VorqValue::ofInteger(small(random)); }},
+      {"rpm", "int64", StoredColumn::Storage::singlePrecision,
+       [&](std::size_t) { return VorqValue::ofInteger(rpm(random)); }},
+      {"counter", "int64", StoredColumn::Storage::scaledInteger,
+       [&](std::size_t) { return VorqValue::ofInteger(counter += small(random)); }},
+      {"proportional", "float64", StoredColumn::Storage::scaledInteger,
+       [&](std::size_t) { return VorqValue::ofReal(static_cast<double>(thousandths(random)) / 1000.0); }},
+      // A stretch with no voltage at all, longer than a block.
+      {"voltage", "float64", StoredColumn::Storage::doublePrecision,
+       [&](std::size_t row) {
+         return row >= 3 * kBlock && row < 6 * kBlock + 7 ? VorqValue() : VorqValue::ofReal(20'000.0 + noise(random));
+       }},
+  };
   SessionBuilder builder;
-  builder.channel("rpm", "int64");
-  builder.channel("voltage", "float64");
-  std::vector<double> rpmValues;
-  std::vector<double> voltageValues;
+  for (const Channel& channel : channels) {
+    builder.channel(channel.id, channel.valueType);
+  }
   for (std::size_t row = 0; row < kRows; ++row) {
     builder.elapsedUs.push_back(static_cast<std::int64_t>(row) * 1000);
-    const bool rpmAbsent = percent(random) < 5;
-    // A stretch with no voltage at all, longer than a block.
-    const bool voltageAbsent = (row >= 3 * kBlock && row < 6 * kBlock + 7) || percent(random) < 3;
-    const std::int64_t rpmValue = rpm(random);
-    const double voltageValue = 20'000.0 + noise(random);
-    rpmValues.push_back(rpmAbsent ? std::nan("") : static_cast<double>(rpmValue));
-    voltageValues.push_back(voltageAbsent ? std::nan("") : voltageValue);
-    builder.rows.push_back({rpmAbsent ? VorqValue() : VorqValue::ofInteger(rpmValue),
-                            voltageAbsent ? VorqValue() : VorqValue::ofReal(voltageValue)});
+    std::vector<VorqValue> values;
+    for (Channel& channel : channels) {
+      const VorqValue value = percent(random) < 4 ? VorqValue() : channel.value(row);
+      channel.reference.push_back(value.number().value_or(std::nan("")));
+      values.push_back(value);
+    }
+    builder.rows.push_back(values);
   }
   const SessionColumnStore store(builder.build());
-  ASSERT_TRUE(store.column("rpm")->isSinglePrecision());
-  ASSERT_FALSE(store.column("voltage")->isSinglePrecision());
+  for (const Channel& channel : channels) {
+    ASSERT_EQ(store.column(channel.id)->storage(), channel.storage) << channel.id;
+  }
 
   std::vector<RowRange> ranges = {
       {0, kRows},
@@ -253,8 +288,10 @@ TEST(SessionColumnStoreTest, RangeStatisticsMatchAPlainDoubleReference) {
     ranges.push_back({std::min(a, b), std::max(a, b)});
   }
   for (const RowRange& range : ranges) {
-    expectMatchesReference(*store.column("rpm"), rpmValues, range);
-    expectMatchesReference(*store.column("voltage"), voltageValues, range);
+    for (const Channel& channel : channels) {
+      SCOPED_TRACE(channel.id);
+      expectMatchesReference(*store.column(channel.id), channel.reference, range);
+    }
   }
 }
 
