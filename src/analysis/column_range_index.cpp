@@ -5,6 +5,17 @@
 #include <limits>
 
 namespace vorq::analysis {
+namespace {
+
+void prefetch(const void* address) {
+#if defined(__GNUC__)
+  __builtin_prefetch(address);
+#else
+  static_cast<void>(address);
+#endif
+}
+
+}  // namespace
 
 template <typename T>
 ColumnRangeIndex::ColumnRangeIndex(EncodedValues<T> values) {
@@ -46,9 +57,18 @@ RangeMoments ColumnRangeIndex::moments(EncodedValues<T> values, RowRange rows) c
   if (firstBlock >= endBlock) {
     return momentsOf(values.subspan(rows.first, end - rows.first));
   }
-  RangeMoments moments = momentsOf(values.subspan(rows.first, firstBlock * kBlockRows - rows.first));
+  const EncodedValues<T> head = values.subspan(rows.first, firstBlock * kBlockRows - rows.first);
+  const EncodedValues<T> tail = values.subspan(endBlock * kBlockRows, end - endBlock * kBlockRows);
+  // The ends and the index entries lie far apart in a long session: asking for all of them
+  // first lets the memory fetch them at once rather than one after the other.
+  prefetch(head.values.data());
+  prefetch(tail.values.data());
+  prefetch(&_runningSums[firstBlock]);
+  prefetch(&_runningSums[endBlock]);
+  prefetch(&_extremes[_blockCount + firstBlock]);
+  prefetch(&_extremes[_blockCount + endBlock - 1]);
+  RangeMoments moments = momentsOf(head, tail);
   moments.merge(_blocks(firstBlock, endBlock));
-  moments.merge(momentsOf(values.subspan(endBlock * kBlockRows, end - endBlock * kBlockRows)));
   return moments;
 }
 
@@ -67,17 +87,18 @@ RangeMoments ColumnRangeIndex::_blocks(std::size_t first, std::size_t end) const
   const DoubleDouble scaledM2 = DoubleDouble{count, 0.0} * squares - sum * sum;
   moments.mean = (sum.hi + sum.lo) / count;
   moments.m2 = std::max(0.0, (scaledM2.hi + scaledM2.lo) / count);
+  // Whether a level takes its boundary node is as good as random: both are read and the choice
+  // is made without a branch.
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
   for (std::size_t left = first + _blockCount, right = end + _blockCount; left < right; left /= 2, right /= 2) {
-    if (left % 2 == 1) {
-      moments.min = std::min(moments.min, _extremes[left].min);
-      moments.max = std::max(moments.max, _extremes[left].max);
-      ++left;
-    }
-    if (right % 2 == 1) {
-      --right;
-      moments.min = std::min(moments.min, _extremes[right].min);
-      moments.max = std::max(moments.max, _extremes[right].max);
-    }
+    const bool takeLeft = left % 2 == 1;
+    const bool takeRight = right % 2 == 1;
+    const Extremes& leftNode = _extremes[left];
+    const Extremes& rightNode = _extremes[right - 1];
+    moments.min = std::min({moments.min, takeLeft ? leftNode.min : kInfinity, takeRight ? rightNode.min : kInfinity});
+    moments.max = std::max({moments.max, takeLeft ? leftNode.max : -kInfinity, takeRight ? rightNode.max : -kInfinity});
+    left += takeLeft ? 1 : 0;
+    right -= takeRight ? 1 : 0;
   }
   return moments;
 }

@@ -45,5 +45,8 @@ struct EncodedValues {
 // The moments of the values present in a run, two passes over it; for the four stored types.
 template <typename T>
 RangeMoments momentsOf(EncodedValues<T> values);
+// The same over two runs taken together (the two ends of a range).
+template <typename T>
+RangeMoments momentsOf(EncodedValues<T> head, EncodedValues<T> tail);
 
 }  // namespace vorq::analysis

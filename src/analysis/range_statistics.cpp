@@ -8,19 +8,23 @@
 namespace vorq::analysis {
 
 template <typename T>
-RangeMoments momentsOf(EncodedValues<T> values) {
+RangeMoments momentsOf(EncodedValues<T> head, EncodedValues<T> tail) {
   RangeMoments moments;
   double sum = 0.0;
-  for (std::size_t row = 0; row < values.size(); ++row) {
-    const double value = values[row];
-    if (std::isnan(value)) {
-      continue;
+  const auto firstPass = [&](EncodedValues<T> values) {
+    for (std::size_t row = 0; row < values.size(); ++row) {
+      const double value = values[row];
+      if (std::isnan(value)) {
+        continue;
+      }
+      ++moments.count;
+      sum += value;
+      moments.min = std::min(moments.min, value);
+      moments.max = std::max(moments.max, value);
     }
-    ++moments.count;
-    sum += value;
-    moments.min = std::min(moments.min, value);
-    moments.max = std::max(moments.max, value);
-  }
+  };
+  firstPass(head);
+  firstPass(tail);
   if (moments.count == 0) {
     return moments;
   }
@@ -30,23 +34,36 @@ RangeMoments momentsOf(EncodedValues<T> values) {
   // the mean put in (the corrected two-pass formula).
   double squares = 0.0;
   double deviations = 0.0;
-  for (std::size_t row = 0; row < values.size(); ++row) {
-    const double value = values[row];
-    if (std::isnan(value)) {
-      continue;
+  const auto secondPass = [&](EncodedValues<T> values) {
+    for (std::size_t row = 0; row < values.size(); ++row) {
+      const double value = values[row];
+      if (std::isnan(value)) {
+        continue;
+      }
+      const double deviation = value - moments.mean;
+      deviations += deviation;
+      squares += deviation * deviation;
     }
-    const double deviation = value - moments.mean;
-    deviations += deviation;
-    squares += deviation * deviation;
-  }
+  };
+  secondPass(head);
+  secondPass(tail);
   moments.m2 = std::max(0.0, squares - deviations * deviations / count);
   return moments;
+}
+
+template <typename T>
+RangeMoments momentsOf(EncodedValues<T> values) {
+  return momentsOf(values, EncodedValues<T>{{}, values.divisor});
 }
 
 template RangeMoments momentsOf(EncodedValues<float>);
 template RangeMoments momentsOf(EncodedValues<double>);
 template RangeMoments momentsOf(EncodedValues<std::int32_t>);
 template RangeMoments momentsOf(EncodedValues<std::uint8_t>);
+template RangeMoments momentsOf(EncodedValues<float>, EncodedValues<float>);
+template RangeMoments momentsOf(EncodedValues<double>, EncodedValues<double>);
+template RangeMoments momentsOf(EncodedValues<std::int32_t>, EncodedValues<std::int32_t>);
+template RangeMoments momentsOf(EncodedValues<std::uint8_t>, EncodedValues<std::uint8_t>);
 
 void RangeMoments::merge(const RangeMoments& other) {
   if (other.count == 0) {
