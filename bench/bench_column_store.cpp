@@ -87,15 +87,22 @@ std::vector<RowRange> dragRanges(std::size_t rows) {
   return ranges;
 }
 
-// One table update: the figures of every numeric channel over the range.
-double updateTable(const SessionColumnStore& columns, RowRange range) {
-  double sink = 0.0;
+std::vector<const analysis::StoredColumn*> numericColumns(const SessionColumnStore& columns) {
+  std::vector<const analysis::StoredColumn*> numeric;
   for (const analysis::StoredColumn& column : columns.columns()) {
     if (column.isNumeric()) {
-      if (const auto figures = column.statistics(range)) {
-        sink += figures->standardDeviation;
-      }
+      numeric.push_back(&column);
     }
+  }
+  return numeric;
+}
+
+// One table update: the figures of every numeric channel over the range.
+double updateTable(const SessionColumnStore& columns, const std::vector<const analysis::StoredColumn*>& numeric,
+                   RowRange range) {
+  double sink = 0.0;
+  for (const auto& figures : columns.statistics(numeric, range)) {
+    sink += figures ? figures->standardDeviation : 0.0;
   }
   return sink;
 }
@@ -103,9 +110,10 @@ double updateTable(const SessionColumnStore& columns, RowRange range) {
 void BM_RangeTableUpdate(benchmark::State& state) {
   const SessionColumnStore& columns = store(state.range(0));
   const std::vector<RowRange> ranges = dragRanges(columns.rowCount());
+  const auto numeric = numericColumns(columns);
   std::size_t next = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(updateTable(columns, ranges[next]));
+    benchmark::DoNotOptimize(updateTable(columns, numeric, ranges[next]));
     next = (next + 1) % ranges.size();
   }
   state.counters["rows"] = static_cast<double>(columns.rowCount());
@@ -119,16 +127,18 @@ void BM_RangeTableUpdateRatio(benchmark::State& state) {
   const SessionColumnStore& large = store(kLarge);
   const std::vector<RowRange> smallRanges = dragRanges(small.rowCount());
   const std::vector<RowRange> largeRanges = dragRanges(large.rowCount());
+  const auto smallNumeric = numericColumns(small);
+  const auto largeNumeric = numericColumns(large);
   double smallSeconds = 0.0;
   double largeSeconds = 0.0;
   for (auto _ : state) {
     auto start = Clock::now();
     for (const RowRange range : smallRanges) {
-      benchmark::DoNotOptimize(updateTable(small, range));
+      benchmark::DoNotOptimize(updateTable(small, smallNumeric, range));
     }
     const auto middle = Clock::now();
     for (const RowRange range : largeRanges) {
-      benchmark::DoNotOptimize(updateTable(large, range));
+      benchmark::DoNotOptimize(updateTable(large, largeNumeric, range));
     }
     const auto end = Clock::now();
     smallSeconds += std::chrono::duration<double>(middle - start).count();

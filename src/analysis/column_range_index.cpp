@@ -7,7 +7,7 @@
 namespace vorq::analysis {
 namespace {
 
-void prefetch(const void* address) {
+void prefetchLine(const void* address) {
 #if defined(__GNUC__)
   __builtin_prefetch(address);
 #else
@@ -59,17 +59,28 @@ RangeMoments ColumnRangeIndex::moments(EncodedValues<T> values, RowRange rows) c
   }
   const EncodedValues<T> head = values.subspan(rows.first, firstBlock * kBlockRows - rows.first);
   const EncodedValues<T> tail = values.subspan(endBlock * kBlockRows, end - endBlock * kBlockRows);
-  // The ends and the index entries lie far apart in a long session: asking for all of them
-  // first lets the memory fetch them at once rather than one after the other.
-  prefetch(head.values.data());
-  prefetch(tail.values.data());
-  prefetch(&_runningSums[firstBlock]);
-  prefetch(&_runningSums[endBlock]);
-  prefetch(&_extremes[_blockCount + firstBlock]);
-  prefetch(&_extremes[_blockCount + endBlock - 1]);
+  prefetch(values, rows);
   RangeMoments moments = momentsOf(head, tail);
   moments.merge(_blocks(firstBlock, endBlock));
   return moments;
+}
+
+template <typename T>
+void ColumnRangeIndex::prefetch(EncodedValues<T> values, RowRange rows) const {
+  const std::size_t end = std::min(rows.end, values.size());
+  if (rows.first >= end) {
+    return;
+  }
+  const std::size_t firstBlock = (rows.first + kBlockRows - 1) / kBlockRows;
+  const std::size_t endBlock = std::min(end / kBlockRows, _blockCount);
+  prefetchLine(&values.values[rows.first]);
+  if (firstBlock < endBlock) {
+    prefetchLine(&values.values[endBlock * kBlockRows]);
+    prefetchLine(&_runningSums[firstBlock]);
+    prefetchLine(&_runningSums[endBlock]);
+    prefetchLine(&_extremes[_blockCount + firstBlock]);
+    prefetchLine(&_extremes[_blockCount + endBlock - 1]);
+  }
 }
 
 RangeMoments ColumnRangeIndex::_blocks(std::size_t first, std::size_t end) const {
@@ -111,5 +122,9 @@ template RangeMoments ColumnRangeIndex::moments(EncodedValues<float>, RowRange) 
 template RangeMoments ColumnRangeIndex::moments(EncodedValues<double>, RowRange) const;
 template RangeMoments ColumnRangeIndex::moments(EncodedValues<std::int32_t>, RowRange) const;
 template RangeMoments ColumnRangeIndex::moments(EncodedValues<std::uint8_t>, RowRange) const;
+template void ColumnRangeIndex::prefetch(EncodedValues<float>, RowRange) const;
+template void ColumnRangeIndex::prefetch(EncodedValues<double>, RowRange) const;
+template void ColumnRangeIndex::prefetch(EncodedValues<std::int32_t>, RowRange) const;
+template void ColumnRangeIndex::prefetch(EncodedValues<std::uint8_t>, RowRange) const;
 
 }  // namespace vorq::analysis

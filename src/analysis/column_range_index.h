@@ -32,6 +32,12 @@ class ColumnRangeIndex {
   template <typename T>
   [[nodiscard]] RangeMoments moments(EncodedValues<T> values, RowRange rows) const;
 
+  // Asks the memory for what a query over `rows` reads first (both ends, two running sums, the
+  // extremes at the ends) without waiting for it: in a long session these lie far apart and
+  // out of the caches, and fetches asked for together overlap.
+  template <typename T>
+  void prefetch(EncodedValues<T> values, RowRange rows) const;
+
   [[nodiscard]] std::size_t bytes() const {
     return _runningSums.capacity() * sizeof(RunningSums) + _extremes.capacity() * sizeof(Extremes);
   }

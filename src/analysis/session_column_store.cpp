@@ -148,6 +148,10 @@ RangeMoments StoredColumn::moments(RowRange rows) const {
   return visitValues([&](auto values) { return _index.moments(values, rows); });
 }
 
+void StoredColumn::prefetch(RowRange rows) const {
+  visitValues([&](auto values) { _index.prefetch(values, rows); });
+}
+
 std::optional<RangeStatistics> StoredColumn::statistics(RowRange rows) const {
   return moments(rows).statistics();
 }
@@ -250,6 +254,19 @@ std::optional<RangeStatistics> SessionColumnStore::statistics(std::string_view c
                                                               std::chrono::microseconds from,
                                                               std::chrono::microseconds to) const {
   return statistics(channelId, rowsBetween(from, to));
+}
+
+std::vector<std::optional<RangeStatistics>> SessionColumnStore::statistics(std::span<const StoredColumn* const> columns,
+                                                                           RowRange rows) const {
+  for (const StoredColumn* column : columns) {
+    column->prefetch(rows);
+  }
+  std::vector<std::optional<RangeStatistics>> figures;
+  figures.reserve(columns.size());
+  for (const StoredColumn* column : columns) {
+    figures.push_back(column->statistics(rows));
+  }
+  return figures;
 }
 
 std::size_t SessionColumnStore::bytes() const {

@@ -83,6 +83,8 @@ class StoredColumn {
   // of the range holds a value.
   [[nodiscard]] std::optional<RangeStatistics> statistics(RowRange rows) const;
   [[nodiscard]] RangeMoments moments(RowRange rows) const;
+  // See ColumnRangeIndex::prefetch.
+  void prefetch(RowRange rows) const;
 
   // Memory held by the values and the index.
   [[nodiscard]] std::size_t bytes() const;
@@ -140,6 +142,10 @@ class SessionColumnStore {
   [[nodiscard]] std::optional<RangeStatistics> statistics(std::string_view channelId, RowRange rows) const;
   [[nodiscard]] std::optional<RangeStatistics> statistics(std::string_view channelId, std::chrono::microseconds from,
                                                           std::chrono::microseconds to) const;
+  // The figures of several columns over the same rows, one per column, as a range table asks
+  // for them; what each needs from memory is asked for before any is computed.
+  [[nodiscard]] std::vector<std::optional<RangeStatistics>> statistics(std::span<const StoredColumn* const> columns,
+                                                                       RowRange rows) const;
 
   // Memory held by the times, the columns and their indexes.
   [[nodiscard]] std::size_t bytes() const;

@@ -204,10 +204,7 @@ int runStats(const Arguments& arguments) {
               << " en la sesión " << terminalText(session->id) << "\n";
     return kExitInvalidFile;
   }
-  std::vector<std::optional<RangeStatistics>> figures;
-  for (const StoredColumn* column : columns) {
-    figures.push_back(column->statistics(rows));
-  }
+  const std::vector<std::optional<RangeStatistics>> figures = store.statistics(columns, rows);
 
   if (json) {
     std::cout << terminalJson(jsonDocument(statisticsJson(session->id, from, to, rows, columns, figures)));

@@ -287,10 +287,24 @@ TEST(SessionColumnStoreTest, RangeStatisticsMatchAPlainDoubleReference) {
     const std::size_t b = row(random);
     ranges.push_back({std::min(a, b), std::max(a, b)});
   }
+  std::vector<const StoredColumn*> all;
+  for (const Channel& channel : channels) {
+    all.push_back(store.column(channel.id));
+  }
   for (const RowRange& range : ranges) {
-    for (const Channel& channel : channels) {
-      SCOPED_TRACE(channel.id);
-      expectMatchesReference(*store.column(channel.id), channel.reference, range);
+    // The whole table at once gives what each column gives alone.
+    const std::vector<std::optional<RangeStatistics>> table = store.statistics(all, range);
+    ASSERT_EQ(table.size(), channels.size());
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+      SCOPED_TRACE(channels[i].id);
+      expectMatchesReference(*all[i], channels[i].reference, range);
+      const std::optional<RangeStatistics> alone = all[i]->statistics(range);
+      ASSERT_EQ(table[i].has_value(), alone.has_value());
+      if (alone) {
+        EXPECT_EQ(table[i]->samples, alone->samples);
+        EXPECT_EQ(table[i]->mean, alone->mean);
+        EXPECT_EQ(table[i]->standardDeviation, alone->standardDeviation);
+      }
     }
   }
 }
