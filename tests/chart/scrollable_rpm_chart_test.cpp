@@ -165,6 +165,39 @@ TEST_F(ScrollableRpmChartTest, LiveChartFollowsTheNewestSamplesUntilTheUserScrol
   EXPECT_EQ(scrollBar()->value(), end - 48);
 }
 
+TEST_F(ScrollableRpmChartTest, LiveChartZoomKeepsTheNewestSampleAtTheRightEdgeAndKeepsFollowing) {
+  _chart.setFollowLatest(true);
+  // From 1x (no offset at all) and then from the end of a zoomed view.
+  for (const double zoom : {2.0, 4.0, 8.0}) {
+    clickZoomIn(1);
+    ASSERT_EQ(_chart.zoom(), zoom);
+    EXPECT_EQ(scrollBar()->value(), scrollBar()->maximum()) << zoom;
+  }
+  const int end = scrollBar()->maximum();
+  _chart.setSamples(sampleList(testing::flatSamples(301, 0, 30'100, 9'000)));
+  settle();
+  EXPECT_EQ(scrollBar()->value(), end);
+
+  // Scrolled back, zoom keeps the viewer's rule: the left edge keeps its fraction.
+  scrollBar()->setValue(end / 2);
+  QTest::mouseClick(zoomOut(), Qt::LeftButton);
+  settle();
+  EXPECT_NEAR(scrollBar()->value(), scrollBar()->maximum() / 2.0, 1.0);
+}
+
+TEST_F(ScrollableRpmChartTest, ZoomedViewsEachShowAtLeastThreeTimeLabels) {
+  _chart.setSamples(sampleList(testing::flatSamples(150, 0, 15'000, 9'000)));
+  clickZoomIn(3);
+  const int viewWidth = find<QScrollArea>("rpm-horizontal-scroll")->viewport()->width();
+  for (int offset = 0; offset <= scrollBar()->maximum(); offset += viewWidth / 3) {
+    int inView = 0;
+    for (const ChartTimeTick& tick : canvas()->timeTicks()) {
+      inView += tick.gridLine.x1() >= offset + kPlotLeft && tick.gridLine.x1() <= offset + viewWidth ? 1 : 0;
+    }
+    EXPECT_GE(inView, 3) << offset;
+  }
+}
+
 TEST_F(ScrollableRpmChartTest, ViewerChartNeverScrollsByItself) {
   _chart.setFollowLatest(false);
   clickZoomIn(1);

@@ -38,6 +38,11 @@ void RpmChartCanvas::setPhasesVisible(bool visible) {
   update();
 }
 
+void RpmChartCanvas::setViewWidth(int viewWidth) {
+  _painter.setViewWidth(viewWidth);
+  update();
+}
+
 QRectF RpmChartCanvas::_readOutBounds() {
   if (!_hoverPosition) {
     return {};

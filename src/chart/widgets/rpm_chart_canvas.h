@@ -27,9 +27,12 @@ class RpmChartCanvas final : public QWidget {
   void setCurveVisibility(RpmCurveVisibility curves);
   void setPhaseOverlay(std::shared_ptr<const ChartPhaseOverlay> overlay);
   void setPhasesVisible(bool visible);
+  // The width of the scroll area's view, which the time ticks are chosen for.
+  void setViewWidth(int viewWidth);
   [[nodiscard]] std::optional<QPointF> hoverPosition() const { return _hoverPosition; }
   // The geometry of the frame at the current size.
   [[nodiscard]] const RpmChartGeometry& geometry() { return _painter.geometryFor(size()); }
+  [[nodiscard]] const std::vector<ChartTimeTick>& timeTicks() { return _painter.timeTicksFor(size()); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -74,6 +74,9 @@ ScrollableRpmChart::ScrollableRpmChart(QWidget* parent)
   _scrollArea->setWidget(_canvas);
   _canvas->setAutoFillBackground(false);
   _scrollArea->viewport()->installEventFilter(this);
+  // The RPM axis stays put while the plot scrolls under it, so the view cannot simply be
+  // shifted: every scroll step repaints it whole.
+  connect(_scrollArea->horizontalScrollBar(), &QScrollBar::valueChanged, _canvas, qOverload<>(&QWidget::update));
 
   _legend = new RpmChartLegend(this);
   connect(_legend, &RpmChartLegend::toggleTarget, this, [this] { _toggleCurve(RpmCurve::target); });
@@ -145,7 +148,10 @@ void ScrollableRpmChart::_setZoom(double zoom) {
   const QScrollBar* bar = _scrollArea->horizontalScrollBar();
   const bool attached = isVisible();
   const int largest = attached ? bar->maximum() : 0;
-  const double fraction = largest > 0 ? static_cast<double>(bar->value()) / largest : 0.0;
+  // While following the newest samples, zoom keeps them at the right edge and keeps following;
+  // otherwise the left edge of the view keeps its relative place in the whole time range.
+  const bool following = _followLatest && attached && largest - bar->value() < kFollowDistance;
+  const double fraction = following ? 1.0 : largest > 0 ? static_cast<double>(bar->value()) / largest : 0.0;
   _zoom = zoom;
   _applyZoom();
   _afterLayout([this, fraction] {
@@ -166,6 +172,7 @@ void ScrollableRpmChart::_applyZoom() {
 
 void ScrollableRpmChart::_layoutCanvas() {
   const QSize viewport = _scrollArea->viewport()->size();
+  _canvas->setViewWidth(viewport.width());
   _canvas->resize(static_cast<int>(std::lround(viewport.width() * _zoom)), viewport.height());
 }
 
