@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chart/chart_cursor_drawing.h"
 #include "chart/rpm_chart_drawing.h"
 
 namespace vorq {
@@ -63,6 +64,18 @@ const std::vector<ChartTimeTick>& RpmChartPainter::timeTicksFor(QSizeF canvasSiz
   return _timeTicks;
 }
 
+std::optional<std::int64_t> RpmChartPainter::sampleTimeAt(QSizeF canvasSize, double x) {
+  const RpmChartGeometry& geometry = geometryFor(canvasSize);
+  if (!geometry.drawsCurves) {
+    return std::nullopt;
+  }
+  const double clamped = std::clamp(x, kPlotLeft, std::max(kPlotLeft, geometry.plot.right()));
+  const std::int64_t offsetMs =
+      std::llround((clamped - kPlotLeft) / geometry.plot.width() * static_cast<double>(geometry.spanMs));
+  const ChartSampleWindow& window = _sampleWindow();
+  return window.visible(nearestVisibleSample(window, geometry.startMs + offsetMs)).timeMs;
+}
+
 std::optional<RpmChartReadOut> RpmChartPainter::readOutAt(QSizeF canvasSize, QPointF pointer) {
   const RpmChartGeometry& geometry = geometryFor(canvasSize);
   return computeRpmChartReadOut(geometry, _sampleWindow(), _curves, pointer, _metrics);
@@ -110,6 +123,7 @@ void RpmChartPainter::paint(QPainter& painter, QSizeF canvasSize, std::optional<
     const QRectF source((target.topLeft() - visible.topLeft()) * devicePixelRatio, target.size() * devicePixelRatio);
     painter.drawImage(target, _layer, source);
   }
+  drawChartCursors(painter, geometryFor(canvasSize), _cursors, _fontFamily, visible);
   if (pointer) {
     if (const std::optional<RpmChartReadOut> readOut = readOutAt(canvasSize, *pointer)) {
       drawRpmChartReadOut(painter, *readOut, _fontFamily);

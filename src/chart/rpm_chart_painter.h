@@ -13,6 +13,7 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include "chart/chart_cursors.h"
 #include "chart/chart_phase_overlay.h"
 #include "chart/chart_sample_window.h"
 #include "chart/chart_text_metrics.h"
@@ -48,6 +49,9 @@ class RpmChartPainter {
   // How wide one view of the canvas is: the time ticks are chosen so that every view of this
   // width shows enough of them. Zero (the default) takes the whole canvas as the view.
   void setViewWidth(double viewWidth);
+  // The measuring cursors, drawn over the kept layer.
+  void setCursors(ChartCursors cursors) { _cursors = cursors; }
+  [[nodiscard]] const ChartCursors& cursors() const { return _cursors; }
 
   // Paints the frame of a canvas of `canvasSize` logical pixels whose top-left corner is at
   // the painter's origin. `visible` is the part of the canvas on screen (all of it when
@@ -59,6 +63,11 @@ class RpmChartPainter {
   [[nodiscard]] std::optional<RpmChartReadOut> readOutAt(QSizeF canvasSize, QPointF pointer);
   [[nodiscard]] const RpmChartGeometry& geometryFor(QSizeF canvasSize);
   [[nodiscard]] const std::vector<ChartTimeTick>& timeTicksFor(QSizeF canvasSize);
+  // The time of the visible sample nearest to canvas x (limited to the plot); none when the
+  // frame draws no curves.
+  [[nodiscard]] std::optional<std::int64_t> sampleTimeAt(QSizeF canvasSize, double x);
+  // The samples as the chart shows them, for the cursor read-out.
+  [[nodiscard]] const ChartSampleWindow& sampleWindow() { return _sampleWindow(); }
 
  private:
   struct CurvesKey {
@@ -95,6 +104,7 @@ class RpmChartPainter {
   std::optional<CurvesKey> _geometryKey;
   RpmChartGeometry _geometry;
   double _viewWidth = 0.0;
+  ChartCursors _cursors;
   std::optional<std::pair<CurvesKey, double>> _ticksKey;
   std::vector<ChartTimeTick> _timeTicks;
   std::optional<CurvesKey> _reducedKey;

@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "chart/widgets/chart_cursor_panel.h"
 #include "chart/widgets/rpm_chart_canvas.h"
 #include "chart/widgets/rpm_chart_legend.h"
 
@@ -84,6 +85,10 @@ ScrollableRpmChart::ScrollableRpmChart(QWidget* parent)
   connect(_legend, &RpmChartLegend::toggleOptical, this, [this] { _toggleCurve(RpmCurve::optical); });
   connect(_legend, &RpmChartLegend::togglePhases, this, &ScrollableRpmChart::_togglePhases);
 
+  _cursorPanel = new ChartCursorPanel(this);
+  connect(_canvas, &RpmChartCanvas::cursorsChanged, this, &ScrollableRpmChart::_updateCursorPanel);
+  connect(_cursorPanel, &ChartCursorPanel::panelHeightChanged, this, &ScrollableRpmChart::cursorPanelHeightChanged);
+
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -91,6 +96,7 @@ ScrollableRpmChart::ScrollableRpmChart(QWidget* parent)
   layout->addWidget(_scrollArea, 1);
   layout->addSpacing(kLegendGap);
   layout->addWidget(_legend);
+  layout->addWidget(_cursorPanel);
 
   _canvas->setSamples(*_samples);
   _canvas->setCurveVisibility(_curves);
@@ -106,6 +112,7 @@ void ScrollableRpmChart::setSamples(std::shared_ptr<const RpmChartSeries> sample
   if (samples != _samples) {
     _samples = std::move(samples);
     _canvas->setSamples(*_samples);
+    _updateCursorPanel();
   }
   _applyFollowRule();
 }
@@ -114,6 +121,34 @@ void ScrollableRpmChart::setPhaseOverlay(std::shared_ptr<const ChartPhaseOverlay
   _hasPhases = overlay && !overlay->bands.empty();
   _canvas->setPhaseOverlay(std::move(overlay));
   _legend->setPhasesEntry(_hasPhases, _phasesVisible);
+}
+
+void ScrollableRpmChart::setStatisticsStore(std::shared_ptr<const analysis::SessionColumnStore> store) {
+  _store = std::move(store);
+  _updateCursorPanel();
+}
+
+void ScrollableRpmChart::setCursors(ChartCursors cursors) {
+  _canvas->setCursors(cursors);
+}
+
+ChartCursors ScrollableRpmChart::cursors() const {
+  return _canvas->cursors();
+}
+
+int ScrollableRpmChart::cursorPanelHeight() const {
+  return _cursorPanel->panelHeight();
+}
+
+void ScrollableRpmChart::_updateCursorPanel() {
+  const ChartCursors& cursors = _canvas->cursors();
+  _cursorPanel->showReadOut(cursorReadOut(_canvas->sampleWindow(), cursors, _curves));
+  const auto range = cursors.range();
+  if (_store && range) {
+    _cursorPanel->showStatistics(chartRangeStatistics(*_store, range->first, range->second, _curves));
+  } else {
+    _cursorPanel->showStatistics(std::nullopt);
+  }
 }
 
 void ScrollableRpmChart::setFollowLatest(bool followLatest) {
@@ -201,6 +236,7 @@ void ScrollableRpmChart::_toggleCurve(RpmCurve curve) {
   _curves = _curves.toggled(curve);
   _canvas->setCurveVisibility(_curves);
   _legend->setCurveVisibility(_curves);
+  _updateCursorPanel();
 }
 
 void ScrollableRpmChart::_togglePhases() {
