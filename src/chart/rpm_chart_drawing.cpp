@@ -130,9 +130,15 @@ void drawRpmChartLayer(QPainter& painter, const RpmChartLayerContent& content, c
   painter.restore();
 
   painter.setPen(labelPen);
+  // A label whose tick is in view is drawn whole: at the right edge of the view it moves left.
+  const QFontMetricsF labelMetrics(painter.font());
+  const double viewRight = visible.isEmpty() ? geometry.canvasSize.width() : visible.right();
   for (const ChartTimeTick& tick : content.timeTicks) {
-    if (tick.gridLine.x1() >= axisX - 0.5) {
-      drawTextLine(painter, tick.label.text, tick.label.topLeft, labelHeight);
+    const double x = tick.gridLine.x1();
+    if (x >= axisX - 0.5 && x <= viewRight + 0.5) {
+      const double width = labelMetrics.horizontalAdvance(tick.label.text);
+      const QPointF topLeft(std::min(tick.label.topLeft.x(), viewRight - width), tick.label.topLeft.y());
+      drawTextLine(painter, tick.label.text, topLeft, labelHeight);
     }
   }
   // What stays: the RPM labels and the left axis.

@@ -153,8 +153,6 @@ QScrollBar::handle:vertical { min-height: 32px; }
 QScrollBar::handle:horizontal { min-width: 32px; }
 QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
 QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
-/* The zoomed chart's bar shows its track too, so the thumb reads as a place in the whole flight. */
-QScrollArea#rpm-horizontal-scroll QScrollBar:horizontal { background: @surfaceContainerHighest@; border-radius: 5px; }
 
 /* Notices: the inverse surface, like a snackbar. */
 vorq--NoticeArea QFrame#notice { background: @inverseSurface@; border-radius: 4px; }
