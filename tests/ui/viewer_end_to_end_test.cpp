@@ -5,6 +5,7 @@
 // end_to_end/desktop_session.sh.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -84,8 +85,8 @@ TEST(ViewerEndToEndTest, RecordingNamedOnTheCommandLineOpensInTheViewer) {
 }
 
 // The RPM chart used as a measuring instrument in the real window: zoomed to 4x and scrolled,
-// then with two cursors set by clicks. The grabs are left in chart_views/ under the folder the
-// test runs in, for a person to look at; the test checks that the cursors' colour appears only
+// then with two cursors set by clicks. The grabs are left in chart_views/ next to the test
+// program (in the build folder), for a person to look at; the test checks that the cursors' colour appears only
 // once the clicks have set them.
 TEST(ViewerEndToEndTest, ChartZoomsAndTakesTwoCursorsInTheWindow) {
   for (const char* tool : {"xvfb-run", "xdotool"}) {
@@ -98,7 +99,7 @@ TEST(ViewerEndToEndTest, ChartZoomsAndTakesTwoCursorsInTheWindow) {
   QTemporaryDir folder;
   const QString path = folder.filePath(QStringLiteral("vuelo medido.vorq"));
   writeWholeFileAtomically(path, vorqFileBytes(file));
-  const QString views = QDir::current().absoluteFilePath(QStringLiteral("chart_views"));
+  const QString views = QCoreApplication::applicationDirPath() + QStringLiteral("/chart_views");
   ASSERT_TRUE(QDir().mkpath(views));
 
   QProcess session;
