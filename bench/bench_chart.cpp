@@ -4,6 +4,8 @@
 //  - HoverRepaint: a pointer move over a painted chart, which only redraws the read-out.
 // The goals are ratios measured in the same run: the 2 000 000-sample hover repaint within
 // twice the 300-sample one, the full repaint within 25 times. They are printed at the end.
+// CursorStatistics is one update of the cursor read-out and the range statistics table while
+// cursor B is dragged over a 2 000 000-row session; its goal is one frame (16 ms).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -17,7 +19,11 @@
 #include <QImage>
 #include <QPainter>
 
+#include "analysis/session_column_store.h"
+#include "chart/chart_cursor_read_out.h"
+#include "chart/chart_range_statistics.h"
 #include "chart/rpm_chart_painter.h"
+#include "container/channel_table.h"
 #include "look/embedded_font.h"
 #include "run_benchmarks.h"
 
@@ -87,6 +93,45 @@ void HoverRepaint(benchmark::State& state) {
   }
 }
 
+// The flight as a decoded session holding the three RPM channels, for the column store.
+VorqTelemetrySession sessionOf(const RpmChartSeries& samples) {
+  VorqTelemetrySession session;
+  session.id = "session-0001";
+  for (const RpmCurve curve : kRpmCurves) {
+    session.channels.push_back({.id = std::string(rpmCurveChannelId(curve)),
+                                .label = rpmCurveLegendLabel(curve).toStdString(),
+                                .valueType = "int64",
+                                .unit = "rpm",
+                                .audience = "basic",
+                                .enumValues = {}});
+  }
+  session.samples = VorqSampleTable(session.channels.size());
+  for (std::size_t row = 0; row < samples.size(); ++row) {
+    const RpmChartPoint& point = samples[row];
+    const VorqValue values[] = {VorqValue::ofInteger(point.targetRpm), VorqValue::ofInteger(point.measuredRpm),
+                                VorqValue::ofInteger(point.opticalRpm)};
+    session.samples.append(point.timeMs * 1'000, static_cast<std::int64_t>(row), values);
+  }
+  session.duration = std::chrono::microseconds(samples.back().timeMs * 1'000);
+  return session;
+}
+
+void CursorStatistics(benchmark::State& state) {
+  const auto& samples = flightOf(static_cast<std::size_t>(state.range(0)));
+  const analysis::SessionColumnStore store(sessionOf(samples));
+  const ChartSampleWindow window = ChartSampleWindow::of(samples);
+  const std::int64_t endMs = samples.back().timeMs;
+  ChartCursors cursors{endMs / 10, endMs / 2};
+  for (auto _ : state) {
+    // B moves a little every frame, as under a dragging pointer.
+    *cursors.b = *cursors.b >= endMs ? endMs / 2 : *cursors.b + 1'700;
+    const auto range = cursors.range();
+    benchmark::DoNotOptimize(cursorReadOut(window, cursors, {}));
+    benchmark::DoNotOptimize(chartRangeStatistics(store, range->first, range->second, {}));
+  }
+}
+
+BENCHMARK(CursorStatistics)->Arg(2'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(FullRepaint)->Arg(300)->Arg(18'000)->Arg(2'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(HoverRepaint)->Arg(300)->Arg(18'000)->Arg(2'000'000)->Unit(benchmark::kMillisecond);
 
@@ -114,6 +159,10 @@ class RatioReporter final : public benchmark::ConsoleReporter {
     ConsoleReporter::Finalize();
     printRatio("HoverRepaint", 2.0);
     printRatio("FullRepaint", 25.0);
+    if (const auto cursor = _milliseconds.find("CursorStatistics/2000000"); cursor != _milliseconds.end()) {
+      std::printf("CursorStatistics: 2000000 rows %.3f ms a cursor move (goal <= 16 ms) %s\n", cursor->second,
+                  cursor->second <= 16.0 ? "met" : "MISSED");
+    }
   }
 
  private:

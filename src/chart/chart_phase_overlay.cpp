@@ -65,7 +65,7 @@ void drawPhaseBands(QPainter& painter, const RpmChartGeometry& geometry, const C
     return;
   }
   painter.save();
-  painter.setClipRect(geometry.plot);
+  painter.setClipRect(geometry.plot, Qt::IntersectClip);
   painter.setPen(Qt::NoPen);
   for (const ChartPhaseBand& band : overlay.bands) {
     const double left = std::max(geometry.xForTime(band.startMs), geometry.plot.left());
@@ -82,7 +82,7 @@ void drawFaultMarks(QPainter& painter, const RpmChartGeometry& geometry, const C
     return;
   }
   painter.save();
-  painter.setClipRect(geometry.plot);
+  painter.setClipRect(geometry.plot, Qt::IntersectClip);
   QFont font = painter.font();
   font.setPixelSize(11);
   painter.setFont(font);

@@ -1,7 +1,6 @@
 #include "chart/chart_tick_format.h"
 
-#include <array>
-#include <charconv>
+#include <cstdint>
 
 namespace vorq {
 
@@ -13,12 +12,15 @@ constexpr std::int64_t kMinuteMs = 60'000;
 
 QString formatTimeTick(std::int64_t milliseconds) {
   if (milliseconds < kMinuteMs) {
-    // to_chars rounds the exact binary value, so 2.55 s (stored just below) shows as 2.5 s.
-    std::array<char, 48> digits{};
-    const double seconds = static_cast<double>(milliseconds) / 1000.0;
-    const auto result =
-        std::to_chars(digits.data(), digits.data() + digits.size(), seconds, std::chars_format::fixed, 1);
-    return QString::fromLatin1(digits.data(), result.ptr - digits.data()) + QStringLiteral(" s");
+    // Rounded to tenths in whole numbers, halves away from zero, so ticks placed symmetrically
+    // read symmetrically (3.75 s and 11.25 s give 3.8 s and 11.3 s). A time that rounds to zero
+    // reads 0.0 s, without a sign.
+    const bool negative = milliseconds < 0;
+    const std::uint64_t magnitude = negative ? std::uint64_t{0} - static_cast<std::uint64_t>(milliseconds)
+                                             : static_cast<std::uint64_t>(milliseconds);
+    const std::uint64_t tenths = (magnitude + 50) / 100;
+    const QString sign = negative && tenths != 0 ? QStringLiteral("-") : QString();
+    return sign + QString::number(tenths / 10) + QLatin1Char('.') + QString::number(tenths % 10) + QStringLiteral(" s");
   }
   const std::int64_t minutes = milliseconds / kMinuteMs;
   const std::int64_t seconds = (milliseconds / 1000) % 60;

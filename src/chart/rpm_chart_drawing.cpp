@@ -81,11 +81,14 @@ void strokeRpmCurve(QPainter& painter, std::span<const QPointF> points, const QC
   }
 }
 
-void drawRpmChartLayer(QPainter& painter, const RpmChartGeometry& geometry, std::span<const RpmCurvePath> curves,
-                       const QString& fontFamily, QRectF visible) {
+void drawRpmChartLayer(QPainter& painter, const RpmChartLayerContent& content, const QString& fontFamily,
+                       QRectF visible) {
+  const RpmChartGeometry& geometry = content.geometry;
   if (!geometry.hasPlotArea) {
     return;
   }
+  const double axisOffset = visible.isEmpty() ? 0.0 : visible.left();
+  const double axisX = kPlotLeft + axisOffset;
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
@@ -94,21 +97,24 @@ void drawRpmChartLayer(QPainter& painter, const RpmChartGeometry& geometry, std:
   const QPen gridPen = linePen(0.08);
   const QPen labelPen(white(0.68));
   const double labelHeight = QFontMetricsF(painter.font()).height();
-  for (std::size_t i = 0; i < kGridLineCount; ++i) {
-    painter.setPen(gridPen);
-    painter.drawLine(geometry.horizontalGridLines[i]);
-    painter.setPen(labelPen);
-    drawTextLine(painter, geometry.rpmLabels[i].text, geometry.rpmLabels[i].topLeft, labelHeight);
-    painter.setPen(gridPen);
-    painter.drawLine(geometry.verticalGridLines[i]);
-    painter.setPen(labelPen);
-    drawTextLine(painter, geometry.timeLabels[i].text, geometry.timeLabels[i].topLeft, labelHeight);
+
+  // What scrolls: phases, grid, bottom axis, curves and fault marks, right of the RPM axis.
+  painter.save();
+  painter.setClipRect(QRectF(QPointF(axisX, 0.0), QPointF(geometry.canvasSize.width(), geometry.canvasSize.height())),
+                      Qt::IntersectClip);
+  if (content.overlay != nullptr && content.showPhases) {
+    drawPhaseBands(painter, geometry, *content.overlay);
+  }
+  painter.setPen(gridPen);
+  for (const QLineF& line : geometry.horizontalGridLines) {
+    painter.drawLine(line);
+  }
+  for (const ChartTimeTick& tick : content.timeTicks) {
+    painter.drawLine(tick.gridLine);
   }
   painter.setPen(linePen(0.28));
-  for (const QLineF& axis : geometry.axisLines) {
-    painter.drawLine(axis);
-  }
-  for (const RpmCurvePath& curve : curves) {
+  painter.drawLine(geometry.axisLines[0]);
+  for (const RpmCurvePath& curve : content.curves) {
     painter.save();
     painter.setClipRect(geometry.plot, Qt::IntersectClip);
     std::span<const QPointF> points = curve.points;
@@ -118,6 +124,29 @@ void drawRpmChartLayer(QPainter& painter, const RpmChartGeometry& geometry, std:
     strokeRpmCurve(painter, points, rpmCurveColor(curve.curve));
     painter.restore();
   }
+  if (content.overlay != nullptr) {
+    drawFaultMarks(painter, geometry, *content.overlay);
+  }
+  painter.restore();
+
+  painter.setPen(labelPen);
+  // A label whose tick is in view is drawn whole: at the right edge of the view it moves left.
+  const QFontMetricsF labelMetrics(painter.font());
+  const double viewRight = visible.isEmpty() ? geometry.canvasSize.width() : visible.right();
+  for (const ChartTimeTick& tick : content.timeTicks) {
+    const double x = tick.gridLine.x1();
+    if (x >= axisX - 0.5 && x <= viewRight + 0.5) {
+      const double width = labelMetrics.horizontalAdvance(tick.label.text);
+      const QPointF topLeft(std::min(tick.label.topLeft.x(), viewRight - width), tick.label.topLeft.y());
+      drawTextLine(painter, tick.label.text, topLeft, labelHeight);
+    }
+  }
+  // What stays: the RPM labels and the left axis.
+  for (const ChartAxisLabel& label : geometry.rpmLabels) {
+    drawTextLine(painter, label.text, label.topLeft + QPointF(axisOffset, 0.0), labelHeight);
+  }
+  painter.setPen(linePen(0.28));
+  painter.drawLine(geometry.axisLines[1].translated(axisOffset, 0.0));
   painter.restore();
 }
 

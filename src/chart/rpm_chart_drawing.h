@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPointF>
 
+#include "chart/chart_phase_overlay.h"
+#include "chart/chart_time_ticks.h"
 #include "chart/rpm_chart_geometry.h"
 #include "chart/rpm_chart_read_out.h"
 #include "chart/rpm_curve_reduction.h"
@@ -14,11 +16,23 @@ namespace vorq {
 
 // The thin painting step: it only turns computed geometry into QPainter calls.
 
-// Grid, axis labels (in `fontFamily`), axes and the curves, each curve clipped to the plot
-// rectangle. When `visible` is given, curve segments well outside it are not handed to QPainter
-// at all.
-void drawRpmChartLayer(QPainter& painter, const RpmChartGeometry& geometry, std::span<const RpmCurvePath> curves,
-                       const QString& fontFamily, QRectF visible = {});
+// What the kept layer of a frame is drawn from.
+struct RpmChartLayerContent {
+  const RpmChartGeometry& geometry;
+  std::span<const ChartTimeTick> timeTicks;
+  std::span<const RpmCurvePath> curves;
+  // Phase bands (while `showPhases`) behind the curves and fault lines over them; may be null.
+  const ChartPhaseOverlay* overlay = nullptr;
+  bool showPhases = true;
+};
+
+// Grid, axis labels (in `fontFamily`), axes, phases and the curves, each curve clipped to the
+// plot rectangle. `visible` is the part of the canvas on screen (all of it when empty). The RPM
+// axis stays at the left edge of that part: while a zoomed chart is scrolled, everything that
+// scrolls is cut off where the axis begins, and only time labels whose tick is in view are
+// drawn. Curve segments well outside `visible` are not handed to QPainter at all.
+void drawRpmChartLayer(QPainter& painter, const RpmChartLayerContent& content, const QString& fontFamily,
+                       QRectF visible = {});
 
 // The cursor line, the markers and the read-out box with its lines in `fontFamily`.
 void drawRpmChartReadOut(QPainter& painter, const RpmChartReadOut& readOut, const QString& fontFamily);

@@ -48,15 +48,6 @@ RpmChartGeometry computeRpmChartGeometry(const ChartSampleWindow& window, QSizeF
     const QSizeF rpmSize = metrics.axisLabelSize(rpmText);
     geometry.rpmLabels[i] = {rpmText, QPointF(kRpmLabelX, y),
                              QPointF(kRpmLabelX - rpmSize.width(), y - rpmSize.height() / 2.0)};
-
-    const double x = kPlotLeft + t * plot.width();
-    geometry.verticalGridLines[i] = QLineF(x, kPlotTop, x, plot.bottom());
-    const std::int64_t tickMs = geometry.startMs + std::llround(t * static_cast<double>(geometry.spanMs));
-    const QString timeText = formatTimeTick(tickMs);
-    const QSizeF timeSize = metrics.axisLabelSize(timeText);
-    const QPointF timeAnchor(x, plot.bottom() + kTimeLabelOffset);
-    geometry.timeLabels[i] = {timeText, timeAnchor,
-                              timeAnchor - QPointF(timeSize.width() / 2.0, timeSize.height() / 2.0)};
   }
   geometry.axisLines = {QLineF(kPlotLeft, plot.bottom(), plot.right(), plot.bottom()),
                         QLineF(kPlotLeft, kPlotTop, kPlotLeft, plot.bottom())};

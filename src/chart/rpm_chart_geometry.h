@@ -37,9 +37,10 @@ struct ChartAxisLabel {
   QPointF topLeft;
 };
 
-// Everything of a frame that does not depend on the pointer: the plot rectangle, the time
-// window, the RPM ceiling, the grid and the axis labels. Pure numbers, so tests can check
-// them without a window.
+// Everything of a frame that does not depend on the pointer or the scroll position: the plot
+// rectangle, the time window, the RPM ceiling, the horizontal grid and the RPM labels (the time
+// axis has its own ticks, see chart_time_ticks.h). Pure numbers, so tests can check them
+// without a window.
 struct RpmChartGeometry {
   QSizeF canvasSize;
   QRectF plot;
@@ -50,9 +51,7 @@ struct RpmChartGeometry {
   std::int64_t spanMs = 1;
   double ceiling = static_cast<double>(kMinimumRpmCeiling);
   std::array<QLineF, kGridLineCount> horizontalGridLines;
-  std::array<QLineF, kGridLineCount> verticalGridLines;
   std::array<ChartAxisLabel, kGridLineCount> rpmLabels;
-  std::array<ChartAxisLabel, kGridLineCount> timeLabels;
   // The bottom axis, then the left one.
   std::array<QLineF, 2> axisLines;
   // Curves and the read-out need at least two visible samples.

@@ -1,7 +1,9 @@
 #include "chart/rpm_chart_painter.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "chart/chart_cursor_drawing.h"
 #include "chart/rpm_chart_drawing.h"
 
 namespace vorq {
@@ -26,6 +28,10 @@ void RpmChartPainter::setPhasesVisible(bool visible) {
   _phasesVisible = visible;
 }
 
+void RpmChartPainter::setViewWidth(double viewWidth) {
+  _viewWidth = viewWidth;
+}
+
 RpmChartPainter::CurvesKey RpmChartPainter::_curvesKey(QSizeF canvasSize, double devicePixelRatio) const {
   return {_samples.data(), _samples.size(), _revision, canvasSize, devicePixelRatio, _curves};
 }
@@ -47,6 +53,29 @@ const RpmChartGeometry& RpmChartPainter::geometryFor(QSizeF canvasSize) {
   return _geometry;
 }
 
+const std::vector<ChartTimeTick>& RpmChartPainter::timeTicksFor(QSizeF canvasSize) {
+  const RpmChartGeometry& geometry = geometryFor(canvasSize);
+  const double viewWidth = _viewWidth > 0.0 ? std::min(_viewWidth, canvasSize.width()) : canvasSize.width();
+  const std::pair<CurvesKey, double> key{*_geometryKey, viewWidth};
+  if (_ticksKey != key) {
+    _timeTicks = chartTimeTicks(geometry, viewWidth, _metrics);
+    _ticksKey = key;
+  }
+  return _timeTicks;
+}
+
+std::optional<std::int64_t> RpmChartPainter::sampleTimeAt(QSizeF canvasSize, double x) {
+  const RpmChartGeometry& geometry = geometryFor(canvasSize);
+  if (!geometry.drawsCurves) {
+    return std::nullopt;
+  }
+  const double clamped = std::clamp(x, kPlotLeft, std::max(kPlotLeft, geometry.plot.right()));
+  const std::int64_t offsetMs =
+      std::llround((clamped - kPlotLeft) / geometry.plot.width() * static_cast<double>(geometry.spanMs));
+  const ChartSampleWindow& window = _sampleWindow();
+  return window.visible(nearestVisibleSample(window, geometry.startMs + offsetMs)).timeMs;
+}
+
 std::optional<RpmChartReadOut> RpmChartPainter::readOutAt(QSizeF canvasSize, QPointF pointer) {
   const RpmChartGeometry& geometry = geometryFor(canvasSize);
   return computeRpmChartReadOut(geometry, _sampleWindow(), _curves, pointer, _metrics);
@@ -54,11 +83,12 @@ std::optional<RpmChartReadOut> RpmChartPainter::readOutAt(QSizeF canvasSize, QPo
 
 void RpmChartPainter::_ensureLayer(QSizeF canvasSize, double devicePixelRatio, QRectF visible) {
   const CurvesKey curvesKey = _curvesKey(canvasSize, devicePixelRatio);
-  const LayerKey layerKey{curvesKey, visible, _overlay.get(), _phasesVisible};
+  const LayerKey layerKey{curvesKey, visible, _overlay.get(), _phasesVisible, _viewWidth};
   if (_layerKey == layerKey) {
     return;
   }
   const RpmChartGeometry& geometry = geometryFor(canvasSize);
+  const std::vector<ChartTimeTick>& timeTicks = timeTicksFor(canvasSize);
   if (_reducedKey != curvesKey) {
     _reduced = reduceRpmCurves(geometry, _sampleWindow(), _curves, devicePixelRatio);
     _reducedKey = curvesKey;
@@ -73,13 +103,8 @@ void RpmChartPainter::_ensureLayer(QSizeF canvasSize, double devicePixelRatio, Q
   if (geometry.hasPlotArea) {
     QPainter layerPainter(&_layer);
     layerPainter.translate(-visible.topLeft());
-    if (_overlay && _phasesVisible) {
-      drawPhaseBands(layerPainter, geometry, *_overlay);
-    }
-    drawRpmChartLayer(layerPainter, geometry, _reduced, _fontFamily, visible);
-    if (_overlay) {
-      drawFaultMarks(layerPainter, geometry, *_overlay);
-    }
+    drawRpmChartLayer(layerPainter, {geometry, timeTicks, _reduced, _overlay.get(), _phasesVisible}, _fontFamily,
+                      visible);
   }
   _layerKey = layerKey;
 }
@@ -98,6 +123,7 @@ void RpmChartPainter::paint(QPainter& painter, QSizeF canvasSize, std::optional<
     const QRectF source((target.topLeft() - visible.topLeft()) * devicePixelRatio, target.size() * devicePixelRatio);
     painter.drawImage(target, _layer, source);
   }
+  drawChartCursors(painter, geometryFor(canvasSize), _cursors, _fontFamily, visible);
   if (pointer) {
     if (const std::optional<RpmChartReadOut> readOut = readOutAt(canvasSize, *pointer)) {
       drawRpmChartReadOut(painter, *readOut, _fontFamily);

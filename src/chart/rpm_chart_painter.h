@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include <QImage>
@@ -12,9 +13,11 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include "chart/chart_cursors.h"
 #include "chart/chart_phase_overlay.h"
 #include "chart/chart_sample_window.h"
 #include "chart/chart_text_metrics.h"
+#include "chart/chart_time_ticks.h"
 #include "chart/rpm_chart_geometry.h"
 #include "chart/rpm_chart_read_out.h"
 #include "chart/rpm_curve.h"
@@ -43,6 +46,12 @@ class RpmChartPainter {
   // them); none until set. The overlay is shared and never changed after it is handed in.
   void setPhaseOverlay(std::shared_ptr<const ChartPhaseOverlay> overlay);
   void setPhasesVisible(bool visible);
+  // How wide one view of the canvas is: the time ticks are chosen so that every view of this
+  // width shows enough of them. Zero (the default) takes the whole canvas as the view.
+  void setViewWidth(double viewWidth);
+  // The measuring cursors, drawn over the kept layer.
+  void setCursors(ChartCursors cursors) { _cursors = cursors; }
+  [[nodiscard]] const ChartCursors& cursors() const { return _cursors; }
 
   // Paints the frame of a canvas of `canvasSize` logical pixels whose top-left corner is at
   // the painter's origin. `visible` is the part of the canvas on screen (all of it when
@@ -53,6 +62,12 @@ class RpmChartPainter {
   // What the pointer would show on that canvas, without painting.
   [[nodiscard]] std::optional<RpmChartReadOut> readOutAt(QSizeF canvasSize, QPointF pointer);
   [[nodiscard]] const RpmChartGeometry& geometryFor(QSizeF canvasSize);
+  [[nodiscard]] const std::vector<ChartTimeTick>& timeTicksFor(QSizeF canvasSize);
+  // The time of the visible sample nearest to canvas x (limited to the plot); none when the
+  // frame draws no curves.
+  [[nodiscard]] std::optional<std::int64_t> sampleTimeAt(QSizeF canvasSize, double x);
+  // The samples as the chart shows them, for the cursor read-out.
+  [[nodiscard]] const ChartSampleWindow& sampleWindow() { return _sampleWindow(); }
 
  private:
   struct CurvesKey {
@@ -70,6 +85,7 @@ class RpmChartPainter {
     QRectF visible;
     const ChartPhaseOverlay* overlay = nullptr;
     bool phasesVisible = true;
+    double viewWidth = 0.0;
 
     friend bool operator==(const LayerKey&, const LayerKey&) = default;
   };
@@ -87,6 +103,10 @@ class RpmChartPainter {
   std::optional<ChartSampleWindow> _window;
   std::optional<CurvesKey> _geometryKey;
   RpmChartGeometry _geometry;
+  double _viewWidth = 0.0;
+  ChartCursors _cursors;
+  std::optional<std::pair<CurvesKey, double>> _ticksKey;
+  std::vector<ChartTimeTick> _timeTicks;
   std::optional<CurvesKey> _reducedKey;
   std::vector<RpmCurvePath> _reduced;
   std::shared_ptr<const ChartPhaseOverlay> _overlay;

@@ -32,14 +32,8 @@ TEST(RpmChartGeometryTest, WorkedExampleOnAn800By300Canvas) {
   struct Row {
     const char* rpmText;
     double y;
-    const char* timeText;
-    double x;
   };
-  const Row rows[] = {{"16 000", 8, "0.0 s", 58},
-                      {"12 000", 73.5, "7.5 s", 241},
-                      {"8 000", 139, "15.0 s", 424},
-                      {"4 000", 204.5, "22.5 s", 607},
-                      {"0", 270, "30.0 s", 790}};
+  const Row rows[] = {{"16 000", 8}, {"12 000", 73.5}, {"8 000", 139}, {"4 000", 204.5}, {"0", 270}};
   for (std::size_t i = 0; i < kGridLineCount; ++i) {
     SCOPED_TRACE(i);
     const ChartAxisLabel& rpm = geometry.rpmLabels[i];
@@ -48,23 +42,9 @@ TEST(RpmChartGeometryTest, WorkedExampleOnAn800By300Canvas) {
     // Right-aligned on x = 50, centred vertically on the grid line.
     EXPECT_EQ(rpm.topLeft, QPointF(50 - 6.0 * static_cast<double>(rpm.text.size()), rows[i].y - 7));
     EXPECT_EQ(geometry.horizontalGridLines[i], QLineF(58, rows[i].y, 790, rows[i].y));
-
-    const ChartAxisLabel& time = geometry.timeLabels[i];
-    EXPECT_EQ(time.text.toStdString(), rows[i].timeText);
-    EXPECT_EQ(time.anchor, QPointF(rows[i].x, 287));
-    EXPECT_EQ(time.topLeft, QPointF(rows[i].x - 3.0 * static_cast<double>(time.text.size()), 280));
-    EXPECT_EQ(geometry.verticalGridLines[i], QLineF(rows[i].x, 8, rows[i].x, 270));
   }
   EXPECT_EQ(geometry.axisLines[0], QLineF(58, 270, 790, 270));
   EXPECT_EQ(geometry.axisLines[1], QLineF(58, 8, 58, 270));
-}
-
-TEST(RpmChartGeometryTest, MinuteLongFlightsLabelTimeInMinutes) {
-  const RpmChartGeometry geometry = geometryOf(flatSamples(10, 60'000, 240'000, 5'000), QSizeF(800, 300));
-  const char* expected[] = {"1:00", "1:45", "2:30", "3:15", "4:00"};
-  for (std::size_t i = 0; i < kGridLineCount; ++i) {
-    EXPECT_EQ(geometry.timeLabels[i].text.toStdString(), expected[i]);
-  }
 }
 
 TEST(RpmChartGeometryTest, CeilingIsTheNextMultipleOf4000AndAtLeast12000) {
@@ -102,14 +82,11 @@ TEST(RpmChartGeometryTest, EmptyAndSingleSampleListsDrawAxesButNoCurves) {
   EXPECT_EQ(empty.startMs, 0);
   EXPECT_EQ(empty.spanMs, 15'000);
   EXPECT_DOUBLE_EQ(empty.ceiling, 12'000);
-  EXPECT_EQ(empty.timeLabels[4].text.toStdString(), "15.0 s");
   EXPECT_EQ(empty.rpmLabels[0].text.toStdString(), "12 000");
   EXPECT_FALSE(empty.drawsCurves);
 
   const RpmChartGeometry single = geometryOf({chartSample(4'200, 10'500, 0, 0)}, QSizeF(800, 300));
   EXPECT_EQ(single.spanMs, 1);
-  EXPECT_EQ(single.timeLabels[0].text.toStdString(), "4.2 s");
-  EXPECT_EQ(single.timeLabels[4].text.toStdString(), "4.2 s");  // 4 201 ms
   EXPECT_FALSE(single.drawsCurves);
 
   EXPECT_TRUE(geometryOf(flatSamples(2, 0, 100, 1), QSizeF(800, 300)).drawsCurves);

@@ -88,7 +88,7 @@ TEST_F(RpmChartPainterTest, PointerFramesMatchAFreshPainterAndLeaveTheLayerUntou
   EXPECT_EQ(paintFrame(_painter, QSize(800, 300)), plain);
 }
 
-TEST_F(RpmChartPainterTest, VisiblePartOfAWideCanvasMatchesThatPartOfTheWholeFrame) {
+TEST_F(RpmChartPainterTest, VisiblePartOfAWideCanvasKeepsTheRpmAxisAndMatchesTheWholeFrameElsewhere) {
   RpmChartSeries wavy;
   wavy.reserve(5'000);
   for (std::int64_t i = 0; i < 5'000; ++i) {
@@ -106,7 +106,12 @@ TEST_F(RpmChartPainterTest, VisiblePartOfAWideCanvasMatchesThatPartOfTheWholeFra
   }
   const QImage wholeWithPointer = paintFrame(_painter, QSize(2'400, 300), QPointF(1'300, 150));
   EXPECT_NE(whole, wholeWithPointer);
-  EXPECT_EQ(part, wholeWithPointer.copy(900, 0, 1'000, 300));
+  // Right of the axis (and of any label that could reach over it) the view is the whole frame's.
+  EXPECT_EQ(part.copy(120, 0, 880, 300), wholeWithPointer.copy(1'020, 0, 880, 300));
+  // Left of the plot the view shows the RPM labels exactly as the unscrolled frame does, and
+  // no curve reaches under them.
+  EXPECT_EQ(part.copy(0, 0, 57, 272), whole.copy(0, 0, 57, 272));
+  EXPECT_NE(part.copy(0, 0, 57, 272), wholeWithPointer.copy(900, 0, 57, 272));
 }
 
 TEST_F(RpmChartPainterTest, ReadOutPaintsOnlyInsideItsBoundsSoPointerMovesCanRepaintJustThere) {

@@ -13,10 +13,15 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <QKeyEvent>
+#include <QTableWidget>
+
+#include "analysis/session_column_store.h"
 #include "chart/widgets/chart_legend_item.h"
 #include "chart/widgets/rpm_chart_canvas.h"
 #include "chart/widgets/scrollable_rpm_chart.h"
 #include "chart_test_support.h"
+#include "container/channel_table.h"
 
 namespace vorq {
 namespace {
@@ -165,6 +170,39 @@ TEST_F(ScrollableRpmChartTest, LiveChartFollowsTheNewestSamplesUntilTheUserScrol
   EXPECT_EQ(scrollBar()->value(), end - 48);
 }
 
+TEST_F(ScrollableRpmChartTest, LiveChartZoomKeepsTheNewestSampleAtTheRightEdgeAndKeepsFollowing) {
+  _chart.setFollowLatest(true);
+  // From 1x (no offset at all) and then from the end of a zoomed view.
+  for (const double zoom : {2.0, 4.0, 8.0}) {
+    clickZoomIn(1);
+    ASSERT_EQ(_chart.zoom(), zoom);
+    EXPECT_EQ(scrollBar()->value(), scrollBar()->maximum()) << zoom;
+  }
+  const int end = scrollBar()->maximum();
+  _chart.setSamples(sampleList(testing::flatSamples(301, 0, 30'100, 9'000)));
+  settle();
+  EXPECT_EQ(scrollBar()->value(), end);
+
+  // Scrolled back, zoom keeps the viewer's rule: the left edge keeps its fraction.
+  scrollBar()->setValue(end / 2);
+  QTest::mouseClick(zoomOut(), Qt::LeftButton);
+  settle();
+  EXPECT_NEAR(scrollBar()->value(), scrollBar()->maximum() / 2.0, 1.0);
+}
+
+TEST_F(ScrollableRpmChartTest, ZoomedViewsEachShowAtLeastThreeTimeLabels) {
+  _chart.setSamples(sampleList(testing::flatSamples(150, 0, 15'000, 9'000)));
+  clickZoomIn(3);
+  const int viewWidth = find<QScrollArea>("rpm-horizontal-scroll")->viewport()->width();
+  for (int offset = 0; offset <= scrollBar()->maximum(); offset += viewWidth / 3) {
+    int inView = 0;
+    for (const ChartTimeTick& tick : canvas()->timeTicks()) {
+      inView += tick.gridLine.x1() >= offset + kPlotLeft && tick.gridLine.x1() <= offset + viewWidth ? 1 : 0;
+    }
+    EXPECT_GE(inView, 3) << offset;
+  }
+}
+
 TEST_F(ScrollableRpmChartTest, ViewerChartNeverScrollsByItself) {
   _chart.setFollowLatest(false);
   clickZoomIn(1);
@@ -244,6 +282,111 @@ TEST_F(ScrollableRpmChartTest, PointerMovesSetTheReadOutPositionAndLeavingClears
   QApplication::sendEvent(area, &leave);
   EXPECT_FALSE(_chart.hoverPosition());
   EXPECT_NE(area->grab().toImage(), hovered);
+}
+
+class ChartCursorTest : public ScrollableRpmChartTest {
+ protected:
+  void SetUp() override {
+    ScrollableRpmChartTest::SetUp();
+    // One sample every 100 ms for 30 s; the target climbs 10 RPM a sample.
+    RpmChartSeries samples;
+    for (std::int64_t i = 0; i <= 300; ++i) {
+      samples.push_back(chartSample(i * 100, 8'000 + i * 10, 9'000, 9'000));
+    }
+    _chart.setSamples(sampleList(std::move(samples)));
+  }
+
+  // Mouse events at a chart time, over the plot or under it on the time axis.
+  QPoint at(std::int64_t timeMs, bool onTimeAxis = false) {
+    const double y = onTimeAxis ? canvas()->geometry().plot.bottom() + 12 : 100;
+    return QPointF(canvas()->xForTime(timeMs), y).toPoint();
+  }
+  void press(QPoint point, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::mousePress(canvas(), Qt::LeftButton, modifiers, point);
+  }
+  void release(QPoint point, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::mouseRelease(canvas(), Qt::LeftButton, modifiers, point);
+  }
+  void moveTo(QPoint point) {
+    QMouseEvent move(QEvent::MouseMove, point, canvas()->mapToGlobal(point), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(canvas(), &move);
+  }
+  void click(std::int64_t timeMs, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    press(at(timeMs), modifiers);
+    release(at(timeMs), modifiers);
+  }
+  QString readOut() { return find<QLabel>("rpm-cursor-read-out")->text(); }
+};
+
+TEST_F(ChartCursorTest, ClicksSetTheCursorsOnSamplesAndEscClearsThem) {
+  click(5'000);
+  EXPECT_EQ(_chart.cursors(), (ChartCursors{5'000, std::nullopt}));
+  click(10'000);
+  EXPECT_EQ(_chart.cursors(), (ChartCursors{5'000, 10'000}));
+  EXPECT_TRUE(readOut().contains(QStringLiteral("5.000 s"))) << readOut().toStdString();
+  EXPECT_TRUE(readOut().contains(QStringLiteral("+500 rpm"))) << readOut().toStdString();
+  click(12'000, Qt::ShiftModifier);
+  EXPECT_EQ(_chart.cursors(), (ChartCursors{5'000, 12'000}));
+
+  QTest::keyClick(canvas(), Qt::Key_Escape);
+  EXPECT_TRUE(_chart.cursors().empty());
+  EXPECT_TRUE(readOut().contains(QStringLiteral("Esc"))) << "the hint is back";
+}
+
+TEST_F(ChartCursorTest, DraggingOnTheTimeAxisSelectsARangeAndDraggingALineMovesIt) {
+  press(at(2'000, true));
+  moveTo(at(3'000, true));
+  EXPECT_EQ(_chart.cursors(), (ChartCursors{2'000, 3'000})) << "updated while dragging";
+  moveTo(at(4'000, true));
+  release(at(4'000, true));
+  EXPECT_EQ(_chart.cursors(), (ChartCursors{2'000, 4'000}));
+
+  press(at(4'000));
+  moveTo(at(6'000));
+  release(at(6'000));
+  EXPECT_EQ(_chart.cursors(), (ChartCursors{2'000, 6'000}));
+  // A press that wanders off is not a click.
+  press(at(20'000));
+  release(at(20'000) + QPoint(30, 0));
+  EXPECT_EQ(_chart.cursors(), (ChartCursors{2'000, 6'000}));
+}
+
+TEST_F(ChartCursorTest, ARangeWithASessionStoreShowsTheStatisticsTable) {
+  VorqTelemetrySession session;
+  session.channels = {{.id = std::string(channel_id::kTargetRpm),
+                       .label = "RPM objetivo",
+                       .valueType = "int64",
+                       .unit = "rpm",
+                       .audience = "basic",
+                       .enumValues = {}}};
+  session.samples = VorqSampleTable(1);
+  for (std::int64_t i = 0; i <= 300; ++i) {
+    const VorqValue value = VorqValue::ofInteger(8'000 + i * 10);
+    session.samples.append(i * 100'000, i, &value);
+  }
+  _chart.setStatisticsStore(std::make_shared<const analysis::SessionColumnStore>(session));
+  auto* table = find<QTableWidget>("rpm-range-statistics");
+  const int heightWithoutTable = _chart.cursorPanelHeight();
+  click(1'000);
+  EXPECT_TRUE(table->isHidden());
+  click(3'000);
+  ASSERT_FALSE(table->isHidden());
+  EXPECT_GT(_chart.cursorPanelHeight(), heightWithoutTable);
+  ASSERT_EQ(table->rowCount(), 3);
+  // Target over 1 to 3 s: 8 100 to 8 300 RPM.
+  EXPECT_EQ(table->item(0, 0)->text(), "RPM objetivo");
+  EXPECT_EQ(table->item(0, 1)->text(), "8100 rpm");
+  EXPECT_EQ(table->item(0, 2)->text(), "8300 rpm");
+  EXPECT_EQ(table->item(0, 3)->text(), "8200.0 rpm");
+  EXPECT_EQ(table->item(0, 6)->text(), "200 rpm");
+
+  // Hiding a curve drops its row; clearing the cursors hides the table.
+  QTest::mouseClick(legendItem("rpm-legend-optical"), Qt::LeftButton);
+  EXPECT_EQ(table->rowCount(), 2);
+  QTest::keyClick(canvas(), Qt::Key_Escape);
+  EXPECT_TRUE(table->isHidden());
+  EXPECT_EQ(_chart.cursorPanelHeight(), heightWithoutTable);
 }
 
 }  // namespace

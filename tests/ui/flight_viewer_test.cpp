@@ -326,7 +326,8 @@ TEST_F(FlightViewerTest, ConfigurationCardListsTheKnownSettingsInTheFilesOrder) 
 TEST_F(FlightViewerTest, RpmCardShowsTheWholeFlightOnlyWithTargetAndMeasuredRpm) {
   open(RecordedFile{});
   ASSERT_NE(rpmCard(), nullptr);
-  EXPECT_EQ(rpmCard()->height(), 420);
+  // The chart keeps its height; the cursor read-out under it adds to the card.
+  EXPECT_EQ(rpmCard()->height(), 420 + rpmCard()->chart()->cursorPanelHeight());
   EXPECT_EQ(rpmCard()->findChild<QLabel*>()->text(), QStringLiteral("RPM del vuelo"));
   EXPECT_FALSE(rpmCard()->chart()->followLatest());
   EXPECT_EQ(rpmCard()->chart()->samples()->size(), 5U);

@@ -5,6 +5,9 @@
 // end_to_end/desktop_session.sh.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -79,6 +82,51 @@ TEST(ViewerEndToEndTest, RecordingNamedOnTheCommandLineOpensInTheViewer) {
   RecordProperty("targetCurvePixelsWithoutFile", static_cast<int>(withoutFile.targetCurvePixels));
   EXPECT_GT(opened.targetCurvePixels, 700) << opened.output.toStdString();
   EXPECT_LT(withoutFile.targetCurvePixels, 300) << withoutFile.output.toStdString();
+}
+
+// The RPM chart used as a measuring instrument in the real window: zoomed to 4x and scrolled,
+// then with two cursors set by clicks. The grabs are left in chart_views/ next to the test
+// program (in the build folder), for a person to look at; the test checks that the cursors' colour appears only
+// once the clicks have set them.
+TEST(ViewerEndToEndTest, ChartZoomsAndTakesTwoCursorsInTheWindow) {
+  for (const char* tool : {"xvfb-run", "xdotool"}) {
+    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
+      GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
+    }
+  }
+  RecordedFile file;
+  file.sessions[0].rows = writtenRows(200);
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("vuelo medido.vorq"));
+  writeWholeFileAtomically(path, vorqFileBytes(file));
+  const QString views = QCoreApplication::applicationDirPath() + QStringLiteral("/chart_views");
+  ASSERT_TRUE(QDir().mkpath(views));
+
+  QProcess session;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+  session.setProcessEnvironment(environment);
+  session.setProcessChannelMode(QProcess::MergedChannels);
+  session.start(QStringLiteral("xvfb-run"),
+                QStringList{QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1600x1000x24"),
+                            QStringLiteral(VORQ_DESKTOP_SESSION_SCRIPT), QStringLiteral("chart-views"),
+                            QStringLiteral(VORQ_TELEMETRY_PATH), QStringLiteral(VORQ_WINDOW_PROBE_PATH), views, path});
+  ASSERT_TRUE(session.waitForStarted(10'000));
+  const bool finished = session.waitForFinished(120'000);
+  if (!finished) session.kill();
+  const QString output = QString::fromUtf8(session.readAll());
+  ASSERT_TRUE(finished && session.exitCode() == 0) << output.toStdString();
+
+  const auto count = [&](const char* view) {
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("%1 pixels FFF176: (\\d+)").arg(QLatin1String(view))).match(output);
+    return match.hasMatch() ? match.captured(1).toLong() : -1L;
+  };
+  EXPECT_EQ(count("zoomed"), 0) << output.toStdString();
+  // Two dashed lines through the plot and their tags.
+  EXPECT_GT(count("cursors"), 200) << output.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(views + QStringLiteral("/chart-zoom-4x.png")));
+  EXPECT_TRUE(QFileInfo::exists(views + QStringLiteral("/chart-cursors-statistics.png")));
 }
 
 }  // namespace

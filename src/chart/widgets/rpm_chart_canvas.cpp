@@ -1,10 +1,13 @@
 #include "chart/widgets/rpm_chart_canvas.h"
 
-#include "look/embedded_font.h"
+#include <cmath>
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+
+#include "look/embedded_font.h"
 
 namespace vorq {
 
@@ -13,6 +16,87 @@ RpmChartCanvas::RpmChartCanvas(QWidget* parent) : QWidget(parent), _painter(them
   setObjectName(QStringLiteral("rpm-chart-hover-region"));
   setMouseTracking(true);
   setCursor(Qt::CrossCursor);
+  // Takes focus on a click, so Esc can clear the cursors.
+  setFocusPolicy(Qt::ClickFocus);
+}
+
+namespace {
+
+// How near a press must be to a cursor line to pick it up, and how far the pointer may move
+// before a press stops counting as a click.
+constexpr double kCursorGrabDistance = 5.0;
+constexpr double kClickSlack = 4.0;
+
+}  // namespace
+
+void RpmChartCanvas::setCursors(ChartCursors cursors) {
+  if (cursors == _painter.cursors()) {
+    return;
+  }
+  _painter.setCursors(cursors);
+  update();
+  emit cursorsChanged();
+}
+
+void RpmChartCanvas::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !geometry().drawsCurves) {
+    QWidget::mousePressEvent(event);
+    return;
+  }
+  const QPointF position = event->position();
+  _pressPosition = position;
+  const ChartCursors& cursors = _painter.cursors();
+  const auto near = [&](const std::optional<std::int64_t>& cursor) {
+    return cursor && std::abs(xForTime(*cursor) - position.x()) <= kCursorGrabDistance;
+  };
+  if (near(cursors.b)) {
+    _drag = Drag::cursorB;
+  } else if (near(cursors.a)) {
+    _drag = Drag::cursorA;
+  } else if (position.y() > geometry().plot.bottom()) {
+    _drag = Drag::range;
+    const std::optional<std::int64_t> time = _painter.sampleTimeAt(size(), position.x());
+    setCursors({time, time});
+  } else {
+    _drag = Drag::click;
+  }
+}
+
+void RpmChartCanvas::_dragTo(double x) {
+  const std::optional<std::int64_t> time = _painter.sampleTimeAt(size(), x);
+  ChartCursors cursors = _painter.cursors();
+  switch (_drag) {
+    case Drag::cursorA: cursors.a = time; break;
+    case Drag::cursorB:
+    case Drag::range: cursors.b = time; break;
+    case Drag::none:
+    case Drag::click: return;
+  }
+  setCursors(cursors);
+}
+
+void RpmChartCanvas::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || _drag == Drag::none) {
+    QWidget::mouseReleaseEvent(event);
+    return;
+  }
+  const QPointF moved = event->position() - _pressPosition;
+  if (_drag == Drag::click && std::abs(moved.x()) <= kClickSlack && std::abs(moved.y()) <= kClickSlack) {
+    if (const std::optional<std::int64_t> time = _painter.sampleTimeAt(size(), event->position().x())) {
+      setCursors(_painter.cursors().clicked(*time, event->modifiers().testFlag(Qt::ShiftModifier)));
+    }
+  } else {
+    _dragTo(event->position().x());
+  }
+  _drag = Drag::none;
+}
+
+void RpmChartCanvas::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && !_painter.cursors().empty()) {
+    setCursors({});
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void RpmChartCanvas::setSamples(std::span<const RpmChartPoint> samples) {
@@ -38,6 +122,11 @@ void RpmChartCanvas::setPhasesVisible(bool visible) {
   update();
 }
 
+void RpmChartCanvas::setViewWidth(int viewWidth) {
+  _painter.setViewWidth(viewWidth);
+  update();
+}
+
 QRectF RpmChartCanvas::_readOutBounds() {
   if (!_hoverPosition) {
     return {};
@@ -60,6 +149,9 @@ void RpmChartCanvas::_setHoverPosition(std::optional<QPointF> position) {
 }
 
 void RpmChartCanvas::mouseMoveEvent(QMouseEvent* event) {
+  if (_drag != Drag::none && _drag != Drag::click) {
+    _dragTo(event->position().x());
+  }
   _setHoverPosition(event->position());
   QWidget::mouseMoveEvent(event);
 }

@@ -16,6 +16,10 @@ namespace vorq {
 // The drawing area of the scrollable chart: it paints the chart over its whole (possibly zoomed)
 // width and follows the pointer with the read-out. Its coordinates are the canvas coordinates,
 // so a pointer position already includes the scroll offset.
+//
+// It also holds the two measuring cursors: a click sets A, a second click or a shift-click sets
+// B, Esc clears both; pressing on a cursor line drags it, and dragging along the time axis
+// (under the plot) selects a range from where the press began.
 class RpmChartCanvas final : public QWidget {
   Q_OBJECT
 
@@ -27,21 +31,43 @@ class RpmChartCanvas final : public QWidget {
   void setCurveVisibility(RpmCurveVisibility curves);
   void setPhaseOverlay(std::shared_ptr<const ChartPhaseOverlay> overlay);
   void setPhasesVisible(bool visible);
+  // The width of the scroll area's view, which the time ticks are chosen for.
+  void setViewWidth(int viewWidth);
   [[nodiscard]] std::optional<QPointF> hoverPosition() const { return _hoverPosition; }
+  void setCursors(ChartCursors cursors);
+  [[nodiscard]] const ChartCursors& cursors() const { return _painter.cursors(); }
+  [[nodiscard]] const ChartSampleWindow& sampleWindow() { return _painter.sampleWindow(); }
+  // Canvas x of a chart time.
+  [[nodiscard]] double xForTime(std::int64_t timeMs) { return geometry().xForTime(timeMs); }
+
+ signals:
+  void cursorsChanged();
+
+ public:
   // The geometry of the frame at the current size.
   [[nodiscard]] const RpmChartGeometry& geometry() { return _painter.geometryFor(size()); }
+  [[nodiscard]] const std::vector<ChartTimeTick>& timeTicks() { return _painter.timeTicksFor(size()); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void _setHoverPosition(std::optional<QPointF> position);
   [[nodiscard]] QRectF _readOutBounds();
 
   RpmChartPainter _painter;
+  // What the held mouse button is doing.
+  enum class Drag { none, click, cursorA, cursorB, range };
+  void _dragTo(double x);
+
   std::optional<QPointF> _hoverPosition;
+  Drag _drag = Drag::none;
+  QPointF _pressPosition;
 };
 
 }  // namespace vorq

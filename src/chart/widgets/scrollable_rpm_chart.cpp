@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "chart/widgets/chart_cursor_panel.h"
 #include "chart/widgets/rpm_chart_canvas.h"
 #include "chart/widgets/rpm_chart_legend.h"
 
@@ -74,12 +75,19 @@ ScrollableRpmChart::ScrollableRpmChart(QWidget* parent)
   _scrollArea->setWidget(_canvas);
   _canvas->setAutoFillBackground(false);
   _scrollArea->viewport()->installEventFilter(this);
+  // The RPM axis stays put while the plot scrolls under it, so the view cannot simply be
+  // shifted: every scroll step repaints it whole.
+  connect(_scrollArea->horizontalScrollBar(), &QScrollBar::valueChanged, _canvas, qOverload<>(&QWidget::update));
 
   _legend = new RpmChartLegend(this);
   connect(_legend, &RpmChartLegend::toggleTarget, this, [this] { _toggleCurve(RpmCurve::target); });
   connect(_legend, &RpmChartLegend::toggleMeasured, this, [this] { _toggleCurve(RpmCurve::measured); });
   connect(_legend, &RpmChartLegend::toggleOptical, this, [this] { _toggleCurve(RpmCurve::optical); });
   connect(_legend, &RpmChartLegend::togglePhases, this, &ScrollableRpmChart::_togglePhases);
+
+  _cursorPanel = new ChartCursorPanel(this);
+  connect(_canvas, &RpmChartCanvas::cursorsChanged, this, &ScrollableRpmChart::_updateCursorPanel);
+  connect(_cursorPanel, &ChartCursorPanel::panelHeightChanged, this, &ScrollableRpmChart::cursorPanelHeightChanged);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -88,6 +96,7 @@ ScrollableRpmChart::ScrollableRpmChart(QWidget* parent)
   layout->addWidget(_scrollArea, 1);
   layout->addSpacing(kLegendGap);
   layout->addWidget(_legend);
+  layout->addWidget(_cursorPanel);
 
   _canvas->setSamples(*_samples);
   _canvas->setCurveVisibility(_curves);
@@ -103,6 +112,7 @@ void ScrollableRpmChart::setSamples(std::shared_ptr<const RpmChartSeries> sample
   if (samples != _samples) {
     _samples = std::move(samples);
     _canvas->setSamples(*_samples);
+    _updateCursorPanel();
   }
   _applyFollowRule();
 }
@@ -111,6 +121,34 @@ void ScrollableRpmChart::setPhaseOverlay(std::shared_ptr<const ChartPhaseOverlay
   _hasPhases = overlay && !overlay->bands.empty();
   _canvas->setPhaseOverlay(std::move(overlay));
   _legend->setPhasesEntry(_hasPhases, _phasesVisible);
+}
+
+void ScrollableRpmChart::setStatisticsStore(std::shared_ptr<const analysis::SessionColumnStore> store) {
+  _store = std::move(store);
+  _updateCursorPanel();
+}
+
+void ScrollableRpmChart::setCursors(ChartCursors cursors) {
+  _canvas->setCursors(cursors);
+}
+
+ChartCursors ScrollableRpmChart::cursors() const {
+  return _canvas->cursors();
+}
+
+int ScrollableRpmChart::cursorPanelHeight() const {
+  return _cursorPanel->panelHeight();
+}
+
+void ScrollableRpmChart::_updateCursorPanel() {
+  const ChartCursors& cursors = _canvas->cursors();
+  _cursorPanel->showReadOut(cursorReadOut(_canvas->sampleWindow(), cursors, _curves));
+  const auto range = cursors.range();
+  if (_store && range) {
+    _cursorPanel->showStatistics(chartRangeStatistics(*_store, range->first, range->second, _curves));
+  } else {
+    _cursorPanel->showStatistics(std::nullopt);
+  }
 }
 
 void ScrollableRpmChart::setFollowLatest(bool followLatest) {
@@ -145,7 +183,10 @@ void ScrollableRpmChart::_setZoom(double zoom) {
   const QScrollBar* bar = _scrollArea->horizontalScrollBar();
   const bool attached = isVisible();
   const int largest = attached ? bar->maximum() : 0;
-  const double fraction = largest > 0 ? static_cast<double>(bar->value()) / largest : 0.0;
+  // While following the newest samples, zoom keeps them at the right edge and keeps following;
+  // otherwise the left edge of the view keeps its relative place in the whole time range.
+  const bool following = _followLatest && attached && largest - bar->value() < kFollowDistance;
+  const double fraction = following ? 1.0 : largest > 0 ? static_cast<double>(bar->value()) / largest : 0.0;
   _zoom = zoom;
   _applyZoom();
   _afterLayout([this, fraction] {
@@ -166,6 +207,7 @@ void ScrollableRpmChart::_applyZoom() {
 
 void ScrollableRpmChart::_layoutCanvas() {
   const QSize viewport = _scrollArea->viewport()->size();
+  _canvas->setViewWidth(viewport.width());
   _canvas->resize(static_cast<int>(std::lround(viewport.width() * _zoom)), viewport.height());
 }
 
@@ -194,6 +236,7 @@ void ScrollableRpmChart::_toggleCurve(RpmCurve curve) {
   _curves = _curves.toggled(curve);
   _canvas->setCurveVisibility(_curves);
   _legend->setCurveVisibility(_curves);
+  _updateCursorPanel();
 }
 
 void ScrollableRpmChart::_togglePhases() {

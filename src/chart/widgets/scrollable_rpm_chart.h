@@ -8,6 +8,8 @@
 #include <QPointF>
 #include <QWidget>
 
+#include "analysis/session_column_store.h"
+#include "chart/chart_cursors.h"
 #include "chart/chart_phase_overlay.h"
 #include "chart/chart_zoom_icons.h"
 #include "chart/rpm_chart_point.h"
@@ -19,11 +21,13 @@ class QToolButton;
 
 namespace vorq {
 
+class ChartCursorPanel;
 class RpmChartCanvas;
 class RpmChartLegend;
 
 // The RPM chart as both workspaces show it: a zoom toolbar, the drawing area (zoom widens it
-// and it scrolls sideways) and the legend that shows or hides each curve. It keeps the user's
+// and it scrolls sideways), the legend that shows or hides each curve and, under it, the
+// read-out of the measuring cursors with the statistics of the range between them. It keeps the user's
 // view (zoom, scroll position, shown curves, pointer) while its inputs change.
 class ScrollableRpmChart final : public QWidget {
   Q_OBJECT
@@ -46,6 +50,13 @@ class ScrollableRpmChart final : public QWidget {
   // A recorded flight's phases and faults over its curves; the legend's "Fases" entry shows
   // or hides the bands. Null (the default) shows neither.
   void setPhaseOverlay(std::shared_ptr<const ChartPhaseOverlay> overlay);
+  // The recorded session's columns, which the range statistics are read from; without them
+  // (the live chart) the cursors show their read-out only.
+  void setStatisticsStore(std::shared_ptr<const analysis::SessionColumnStore> store);
+  void setCursors(ChartCursors cursors);
+  [[nodiscard]] ChartCursors cursors() const;
+  // How much height the cursor read-out and the statistics table take under the legend.
+  [[nodiscard]] int cursorPanelHeight() const;
 
   [[nodiscard]] const std::shared_ptr<const RpmChartSeries>& samples() const { return _samples; }
   [[nodiscard]] bool followLatest() const { return _followLatest; }
@@ -53,6 +64,9 @@ class ScrollableRpmChart final : public QWidget {
   [[nodiscard]] RpmCurveVisibility curveVisibility() const { return _curves; }
   [[nodiscard]] bool phasesVisible() const { return _phasesVisible; }
   [[nodiscard]] std::optional<QPointF> hoverPosition() const;
+
+ signals:
+  void cursorPanelHeightChanged();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -64,6 +78,7 @@ class ScrollableRpmChart final : public QWidget {
   void _applyFollowRule();
   void _toggleCurve(RpmCurve curve);
   void _togglePhases();
+  void _updateCursorPanel();
   // Runs `jump` once the current changes have been laid out, if the chart is still shown.
   void _afterLayout(std::function<void()> jump);
 
@@ -81,6 +96,8 @@ class ScrollableRpmChart final : public QWidget {
   QScrollArea* _scrollArea = nullptr;
   RpmChartCanvas* _canvas = nullptr;
   RpmChartLegend* _legend = nullptr;
+  ChartCursorPanel* _cursorPanel = nullptr;
+  std::shared_ptr<const analysis::SessionColumnStore> _store;
 };
 
 }  // namespace vorq

@@ -14,7 +14,7 @@ namespace vorq {
 LiveChartCard::LiveChartCard(QWidget* parent)
     : Card(parent), _chart(new ScrollableRpmChart(this)), _footer(new OneLineText(this)) {
   setObjectName(QStringLiteral("live-chart-card"));
-  setFixedHeight(kHeight);
+  setFixedHeight(kHeight + _chart->cursorPanelHeight());
   auto* heading = new QLabel(QStringLiteral("RPM en tiempo real"), this);
   heading->setFont(Theme::titleSmall());
   QFont bold = heading->font();

@@ -9,15 +9,19 @@
 
 namespace vorq {
 
-FlightRpmCard::FlightRpmCard(std::shared_ptr<const RpmChartSeries> samples, QWidget* parent)
+FlightRpmCard::FlightRpmCard(std::shared_ptr<const RpmChartSeries> samples,
+                             std::shared_ptr<const analysis::SessionColumnStore> store, QWidget* parent)
     : Card(parent), _chart(new ScrollableRpmChart(this)) {
   setObjectName(QStringLiteral("viewer-rpm-card"));
-  setFixedHeight(kHeight);
+  const auto fitHeight = [this] { setFixedHeight(kHeight + _chart->cursorPanelHeight()); };
+  fitHeight();
+  connect(_chart, &ScrollableRpmChart::cursorPanelHeightChanged, this, fitHeight);
   auto* title = new QLabel(QStringLiteral("RPM del vuelo"), this);
   title->setFont(Theme::font(18, QFont::Bold));
   _chart->setZoomIcons(windowChartZoomIcons());
   _chart->setFollowLatest(false);
   _chart->setSamples(std::move(samples));
+  _chart->setStatisticsStore(std::move(store));
 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(16, 18, 16, 12);

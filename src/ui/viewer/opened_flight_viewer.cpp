@@ -55,7 +55,8 @@ void OpenedFlightViewer::showSession(const VorqTelemetryFile& file, int sessionI
   releaseChart();
   if (hasRpmChart(session)) {
     auto samples = std::make_shared<const RpmChartSeries>(rpmChartSeries(session));
-    _rpmCard = new FlightRpmCard(std::move(samples), widget());
+    _rpmCard =
+        new FlightRpmCard(std::move(samples), std::make_shared<const analysis::SessionColumnStore>(session), widget());
     _rpmCard->chart()->setPhaseOverlay(std::make_shared<const ChartPhaseOverlay>(chartPhaseOverlay(analysis)));
     _list->insertWidget(_list->indexOf(_channelCards) + 1, _rpmCard);
     _rpmCard->show();

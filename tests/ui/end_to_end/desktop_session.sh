@@ -6,6 +6,10 @@
 #   desktop_session.sh count-colour PROGRAM PROBE RRGGBB [ARGUMENTS...]
 #     starts the program with the arguments (a .vorq file, or none), counts the window's
 #     pixels of one colour with the probe, then ends the program.
+#   desktop_session.sh chart-views PROGRAM PROBE FOLDER FILE
+#     opens the recording, zooms its RPM chart to 4x and scrolls it, then sets two cursors;
+#     saves a grab of each view in FOLDER and counts the cursors' colour in each. The pointer
+#     positions assume a 1600x1000 screen and the viewer scrolled to its end.
 # Prints one line per step; exits non-zero at the first step that fails.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/main_window.sh"
@@ -19,6 +23,13 @@ case $ending in
     finish=count_colour
     probe=$1
     colour=$2
+    shift 2
+    arguments=("$@")
+    ;;
+  chart-views)
+    finish=chart_views
+    probe=$1
+    folder=$2
     shift 2
     arguments=("$@")
     ;;
@@ -63,6 +74,49 @@ quit_from_menu() {
 
 count_colour() {
   QT_QPA_PLATFORM=xcb "$probe" "$window" "$colour" ${VORQ_PROBE_PNG:+"$VORQ_PROBE_PNG"} || { stop; exit 1; }
+  stop
+  echo "ended"
+}
+
+# The cursors' yellow.
+cursor_colour=FFF176
+
+scroll_viewer_to_end() {
+  xdotool mousemove --window "$window" 800 300
+  for _ in $(seq 1 20); do
+    xdotool click 5
+    sleep 0.05
+  done
+  sleep 0.5
+}
+
+chart_views() {
+  scroll_viewer_to_end
+  # Zoom in twice ("Acercar" at the right end of the chart's toolbar), then scroll the chart
+  # sideways so its start is out of view and the RPM axis has to stay by itself.
+  xdotool mousemove --window "$window" 1509 566 click 1
+  sleep 0.5
+  xdotool click 1
+  sleep 0.5
+  xdotool mousemove --window "$window" 800 730
+  for _ in $(seq 1 10); do
+    xdotool click 7
+    sleep 0.05
+  done
+  xdotool mousemove --window "$window" 5 950
+  sleep 0.5
+  grab=$(QT_QPA_PLATFORM=xcb "$probe" "$window" "$cursor_colour" "$folder/chart-zoom-4x.png" 2>/dev/null) || { stop; exit 1; }
+  echo "zoomed $grab"
+  # Cursor A, then B; the statistics table then grows the card, so scroll to the end again.
+  xdotool mousemove --window "$window" 400 730 click 1
+  sleep 0.3
+  xdotool mousemove --window "$window" 1200 700 click 1
+  sleep 0.5
+  scroll_viewer_to_end
+  xdotool mousemove --window "$window" 5 950
+  sleep 0.5
+  grab=$(QT_QPA_PLATFORM=xcb "$probe" "$window" "$cursor_colour" "$folder/chart-cursors-statistics.png" 2>/dev/null) || { stop; exit 1; }
+  echo "cursors $grab"
   stop
   echo "ended"
 }

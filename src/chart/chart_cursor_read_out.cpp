@@ -1,0 +1,52 @@
+#include "chart/chart_cursor_read_out.h"
+
+#include "chart/rpm_chart_read_out.h"
+
+namespace vorq {
+
+namespace {
+
+const QColor kCursorTextColor(Qt::white);
+
+QString signedRpm(std::int64_t delta) {
+  return (delta > 0 ? QStringLiteral("+") : QString()) + QString::number(delta) + QStringLiteral(" rpm");
+}
+
+}  // namespace
+
+QString formatCursorTime(std::int64_t milliseconds) {
+  const bool negative = milliseconds < 0;
+  const std::uint64_t magnitude =
+      negative ? std::uint64_t{0} - static_cast<std::uint64_t>(milliseconds) : static_cast<std::uint64_t>(milliseconds);
+  return (negative ? QStringLiteral("-") : QString()) + QString::number(magnitude / 1000) + QLatin1Char('.') +
+         QStringLiteral("%1").arg(magnitude % 1000, 3, 10, QLatin1Char('0')) + QStringLiteral(" s");
+}
+
+std::vector<CursorReadOutEntry> cursorReadOut(const ChartSampleWindow& window, const ChartCursors& cursors,
+                                              RpmCurveVisibility curves) {
+  std::vector<CursorReadOutEntry> entries;
+  if (cursors.empty() || window.visibleCount() == 0) {
+    return entries;
+  }
+  if (cursors.a) {
+    entries.push_back({QStringLiteral("A"), formatCursorTime(*cursors.a), kCursorTextColor});
+  }
+  if (cursors.b) {
+    entries.push_back({QStringLiteral("B"), formatCursorTime(*cursors.b), kCursorTextColor});
+  }
+  if (!cursors.a || !cursors.b) {
+    return entries;
+  }
+  entries.push_back({QStringLiteral("Δt"), formatCursorTime(*cursors.b - *cursors.a), kCursorTextColor});
+  const RpmChartPoint& atA = window.visible(nearestVisibleSample(window, *cursors.a));
+  const RpmChartPoint& atB = window.visible(nearestVisibleSample(window, *cursors.b));
+  for (const RpmCurve curve : kRpmCurves) {
+    if (curves.shows(curve)) {
+      entries.push_back({QStringLiteral("Δ ") + rpmCurveLegendLabel(curve),
+                         signedRpm(rpmCurveValue(atB, curve) - rpmCurveValue(atA, curve)), rpmCurveColor(curve)});
+    }
+  }
+  return entries;
+}
+
+}  // namespace vorq

@@ -1,0 +1,24 @@
+#include "chart/chart_cursors.h"
+
+#include <algorithm>
+
+namespace vorq {
+
+ChartCursors ChartCursors::clicked(std::int64_t timeMs, bool shift) const {
+  if (!a) {
+    return {timeMs, b};
+  }
+  if (shift || !b) {
+    return {a, timeMs};
+  }
+  return {timeMs, std::nullopt};
+}
+
+std::optional<std::pair<std::int64_t, std::int64_t>> ChartCursors::range() const {
+  if (!a || !b) {
+    return std::nullopt;
+  }
+  return std::pair{std::min(*a, *b), std::max(*a, *b)};
+}
+
+}  // namespace vorq
