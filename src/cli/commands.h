@@ -20,5 +20,6 @@ int runRecover(const Arguments& arguments);
 int runLibrary(const Arguments& arguments);
 int runReport(const Arguments& arguments);
 int runCompare(const Arguments& arguments);
+int runStats(const Arguments& arguments);
 
 }  // namespace vorq::cli
