@@ -19,6 +19,7 @@ int runExportCsv(const Arguments& arguments);
 int runRecover(const Arguments& arguments);
 int runLibrary(const Arguments& arguments);
 int runReport(const Arguments& arguments);
+int runCompare(const Arguments& arguments);
 int runStats(const Arguments& arguments);
 
 }  // namespace vorq::cli

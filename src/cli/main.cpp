@@ -28,6 +28,8 @@ constexpr Command kCommands[] = {
     {"recover", vorq::cli::runRecover,
      "lista, guarda o descarta las grabaciones que un cierre inesperado dejó sin guardar"},
     {"report", vorq::cli::runReport, "analiza cómo mantuvo el governor las RPM en cada sesión (--json)"},
+    {"compare", vorq::cli::runCompare,
+     "compara de dos a seis sesiones: diferencias de configuración y cifras del análisis (--json)"},
     {"stats", vorq::cli::runStats,
      "mínimo, máximo, media, desviación, RMS y pico a pico de cada canal en un intervalo (--json)"},
     {"library", vorq::cli::runLibrary, "biblioteca de vuelos: indexa carpetas de grabaciones, busca, anota y exporta"},

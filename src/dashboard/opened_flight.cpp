@@ -1,19 +1,12 @@
 #include "dashboard/opened_flight.h"
 
 #include <QPointer>
-#include <atomic>
 #include <mutex>
 #include <thread>
 
 #include "dashboard/session_file_names.h"
 
 namespace vorq {
-namespace {
-
-std::atomic<int> gDecodesRunning{0};
-
-}  // namespace
-
 // Shared by the document and its decoding thread. The thread posts its result only while
 // holding the lock and only while `owner` is set; the document clears `owner` under the same
 // lock before it goes away, so a post never reaches a destroyed object.
@@ -29,7 +22,7 @@ OpenedFlight::~OpenedFlight() {
 }
 
 int OpenedFlight::decodesRunning() {
-  return gDecodesRunning.load();
+  return BackgroundDecode::running();
 }
 
 void OpenedFlight::openVorqFile() {
@@ -59,8 +52,7 @@ void OpenedFlight::_loadInBackground(const QString& path) {
   emit openingChanged();
   // Detached: the window may close, and the program end, while a large file is still being
   // decoded; neither waits for it.
-  ++gDecodesRunning;
-  std::thread([link = _load, path] {
+  std::thread([link = _load, path, counted = std::make_shared<BackgroundDecode>()] {
     auto result = std::make_shared<VorqFileLoadResult>(loadVorqFile(path));
     // The analysis of a largest flight takes a good part of a second: here, not in the window.
     auto analyses = std::make_shared<std::vector<FlightAnalysis>>();
@@ -80,7 +72,6 @@ void OpenedFlight::_loadInBackground(const QString& path) {
             Qt::QueuedConnection);
       }
     }
-    --gDecodesRunning;
   }).detach();
 }
 

@@ -4,16 +4,31 @@ namespace vorq {
 
 TelemetryDashboard::TelemetryDashboard(TelemetrySourceFactory& sources, DashboardClock& clock, DashboardHost& host,
                                        QObject* parent)
-    : QObject(parent), _live(sources, clock, host), _flight(host) {
+    : QObject(parent), _live(sources, clock, host), _flight(host), _comparison(host) {
   connect(&_flight, &OpenedFlight::fileChanged, this, [this] {
     if (_flight.file()) {
       showFlightViewer();
     }
   });
+  // The reference is the session on screen: showing another one ends the comparison.
+  connect(&_flight, &OpenedFlight::fileChanged, &_comparison, &FlightComparison::clear);
+  connect(&_flight, &OpenedFlight::sessionSelected, &_comparison, &FlightComparison::clear);
 }
 
 TelemetryDashboard::~TelemetryDashboard() {
   dispose();
+}
+
+void TelemetryDashboard::compareWithSession(int index) {
+  if (!_disposed && _flight.file()) {
+    _comparison.addSessionOf(*_flight.file(), _flight.selectedSessionIndex(), index);
+  }
+}
+
+void TelemetryDashboard::compareWithFile() {
+  if (!_disposed && _flight.file()) {
+    _comparison.addFromFile(*_flight.file(), _flight.selectedSessionIndex());
+  }
 }
 
 void TelemetryDashboard::showLiveTelemetry() {
@@ -47,6 +62,7 @@ void TelemetryDashboard::dispose() {
   _disposed = true;
   _live.dispose();
   _flight.dispose();
+  _comparison.dispose();
 }
 
 }  // namespace vorq

@@ -7,6 +7,7 @@
 #include "dashboard/dashboard_choices.h"
 #include "dashboard/dashboard_clock.h"
 #include "dashboard/dashboard_host.h"
+#include "dashboard/flight_comparison.h"
 #include "dashboard/live_session.h"
 #include "dashboard/opened_flight.h"
 #include "dashboard/telemetry_source_factory.h"
@@ -33,6 +34,8 @@ class TelemetryDashboard : public QObject {
   [[nodiscard]] const LiveSession& live() const { return _live; }
   [[nodiscard]] OpenedFlight& flight() { return _flight; }
   [[nodiscard]] const OpenedFlight& flight() const { return _flight; }
+  [[nodiscard]] FlightComparison& comparison() { return _comparison; }
+  [[nodiscard]] const FlightComparison& comparison() const { return _comparison; }
   [[nodiscard]] WorkspaceMode workspaceMode() const { return _workspaceMode; }
   [[nodiscard]] AudienceMode audienceMode() const { return _audienceMode; }
   [[nodiscard]] bool isDisposed() const { return _disposed; }
@@ -54,6 +57,12 @@ class TelemetryDashboard : public QObject {
   void openVorqFileAt(const QString& path) { _flight.openVorqFileAt(path); }
   void closeVorqFile() { _flight.closeVorqFile(); }
   void selectSession(int index) { _flight.selectSession(index); }
+  // The comparison of the session shown with others: another session of the open file, or the
+  // sessions of a file the user picks. Nothing happens without an open file.
+  void compareWithSession(int index);
+  void compareWithFile();
+  void setComparisonAlignment(ComparisonAlignment alignment) { _comparison.setAlignment(alignment); }
+  void endComparison() { _comparison.clear(); }
   void showLiveTelemetry();
   void showFlightViewer();
   void setAudienceMode(AudienceMode mode);
@@ -70,6 +79,7 @@ class TelemetryDashboard : public QObject {
 
   LiveSession _live;
   OpenedFlight _flight;
+  FlightComparison _comparison;
   WorkspaceMode _workspaceMode = WorkspaceMode::live;
   AudienceMode _audienceMode = AudienceMode::basic;
   bool _disposed = false;

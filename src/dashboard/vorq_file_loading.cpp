@@ -1,9 +1,16 @@
 #include "dashboard/vorq_file_loading.h"
 
+#include <atomic>
+
 #include "container/vorq_file_opening.h"
 #include "dashboard/session_file_names.h"
 
 namespace vorq {
+namespace {
+
+std::atomic<int> gDecodesRunning{0};
+
+}  // namespace
 
 VorqFileLoadResult loadVorqFile(const QString& path) {
   VorqFileLoadResult result{.displayName = displayNameOfPath(path)};
@@ -14,6 +21,18 @@ VorqFileLoadResult loadVorqFile(const QString& path) {
     result.failureNotice = QString::fromStdString(std::get<VorqFileOpenFailure>(opening).notice());
   }
   return result;
+}
+
+BackgroundDecode::BackgroundDecode() {
+  ++gDecodesRunning;
+}
+
+BackgroundDecode::~BackgroundDecode() {
+  --gDecodesRunning;
+}
+
+int BackgroundDecode::running() {
+  return gDecodesRunning.load();
 }
 
 }  // namespace vorq

@@ -58,7 +58,8 @@ TEST_F(WindowShellTest, MenusListTheirEntriesInOrderWithoutShortcuts) {
   QStringList titles;
   for (QAction* menu : find<QMenuBar>("menu-bar")->actions()) titles.append(menu->text());
   EXPECT_EQ(titles, (QStringList{"Archivo", "Ver", "Herramientas", "Ayuda"}));
-  EXPECT_EQ(entries("file-menu"), (QStringList{"Abrir archivo Vorq...", "Cerrar archivo", "—", "Salir"}));
+  EXPECT_EQ(entries("file-menu"),
+            (QStringList{"Abrir archivo Vorq...", "Comparar con archivo Vorq...", "Cerrar archivo", "—", "Salir"}));
   EXPECT_EQ(entries("view-menu"), (QStringList{"Telemetría en vivo", "Visualizador de vuelos", "—",
                                                "Mostrar diagnóstico de conexión", "Restablecer zoom"}));
   EXPECT_EQ(entries("tools-menu"), (QStringList{"Configuración"}));
@@ -82,6 +83,7 @@ TEST_F(WindowShellTest, AltReachesTheMenuBarFromTheKeyboard) {
 TEST_F(WindowShellTest, MenuEntriesFollowTheWorkspaceAndTheOpenedFile) {
   expectViewEntries(false, true);
   EXPECT_FALSE(action("close-vorq-file-action")->isEnabled());
+  EXPECT_FALSE(action("compare-vorq-file-action")->isEnabled()) << "nothing to compare with without a file";
   EXPECT_TRUE(action("open-vorq-file-action")->isEnabled());
   EXPECT_TRUE(action("quit-action")->isEnabled());
   EXPECT_TRUE(action("about-action")->isEnabled());

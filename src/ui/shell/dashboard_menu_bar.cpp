@@ -35,6 +35,7 @@ DashboardMenuBar::DashboardMenuBar(TelemetryDashboard& dashboard, QWidget* paren
 
   QMenu* file = addNamedMenu(this, QStringLiteral("Archivo"), "file-menu");
   QAction* open = addEntry(file, QStringLiteral("Abrir archivo Vorq..."), "open-vorq-file-action");
+  _compareFile = addEntry(file, QStringLiteral("Comparar con archivo Vorq..."), "compare-vorq-file-action");
   _closeFile = addEntry(file, QStringLiteral("Cerrar archivo"), "close-vorq-file-action");
   file->addSeparator();
   QAction* quit = addEntry(file, QStringLiteral("Salir"), "quit-action");
@@ -55,6 +56,7 @@ DashboardMenuBar::DashboardMenuBar(TelemetryDashboard& dashboard, QWidget* paren
   QAction* about = addEntry(help, QStringLiteral("Acerca de..."), "about-action");
 
   connect(open, &QAction::triggered, &_dashboard, &TelemetryDashboard::openVorqFile);
+  connect(_compareFile, &QAction::triggered, &_dashboard, &TelemetryDashboard::compareWithFile);
   connect(_closeFile, &QAction::triggered, &_dashboard, &TelemetryDashboard::closeVorqFile);
   connect(quit, &QAction::triggered, this, &DashboardMenuBar::quitRequested);
   connect(_showLive, &QAction::triggered, &_dashboard, &TelemetryDashboard::showLiveTelemetry);
@@ -62,11 +64,14 @@ DashboardMenuBar::DashboardMenuBar(TelemetryDashboard& dashboard, QWidget* paren
   connect(about, &QAction::triggered, this, &DashboardMenuBar::aboutRequested);
   connect(&_dashboard, &TelemetryDashboard::workspaceChanged, this, &DashboardMenuBar::refresh);
   connect(&_dashboard.flight(), &OpenedFlight::fileChanged, this, &DashboardMenuBar::refresh);
+  connect(&_dashboard.comparison(), &FlightComparison::changed, this, &DashboardMenuBar::refresh);
+  connect(&_dashboard.comparison(), &FlightComparison::loadingChanged, this, &DashboardMenuBar::refresh);
   refresh();
 }
 
 void DashboardMenuBar::refresh() {
   _closeFile->setEnabled(_dashboard.flight().file().has_value());
+  _compareFile->setEnabled(_dashboard.flight().file().has_value() && _dashboard.comparison().canAdd());
   _showLive->setEnabled(_dashboard.workspaceMode() != WorkspaceMode::live);
   _showViewer->setEnabled(_dashboard.workspaceMode() != WorkspaceMode::viewer);
 }

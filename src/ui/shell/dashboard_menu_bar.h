@@ -28,6 +28,7 @@ class DashboardMenuBar : public QMenuBar {
 
  private:
   TelemetryDashboard& _dashboard;
+  QAction* _compareFile;
   QAction* _closeFile;
   QAction* _showLive;
   QAction* _showViewer;

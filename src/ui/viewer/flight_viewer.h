@@ -4,6 +4,7 @@
 
 #include "dashboard/dashboard_choices.h"
 
+class QMenu;
 class QPushButton;
 class QStackedLayout;
 
@@ -35,12 +36,16 @@ class FlightViewer : public QWidget {
   void _showFile();
   void _showSelectedSession();
   void _showAudience();
+  void _showComparison();
+  void _fillCompareMenu();
   [[nodiscard]] int _selectedIndex() const;
 
   TelemetryDashboard& _dashboard;
   WorkspaceSelector* _workspaceSelector;
   AudienceSelector* _audienceSelector;
   QPushButton* _openButton;
+  QPushButton* _compareButton;
+  QMenu* _compareMenu;
   QStackedLayout* _content;
   EmptyFlightViewer* _empty;
   OpenedFlightViewer* _opened;

@@ -8,6 +8,7 @@
 #include "chart/widgets/scrollable_rpm_chart.h"
 #include "ui/viewer/channel_value_cards.h"
 #include "ui/viewer/flight_analysis_card.h"
+#include "ui/viewer/flight_comparison_card.h"
 #include "ui/viewer/flight_rpm_card.h"
 #include "ui/viewer/vorq_configuration_card.h"
 #include "ui/viewer/vorq_file_card.h"
@@ -25,6 +26,7 @@ OpenedFlightViewer::OpenedFlightViewer(QWidget* parent) : QScrollArea(parent) {
   auto* content = new QWidget;
   content->setAutoFillBackground(false);
   _fileCard = new VorqFileCard(content);
+  _comparisonCard = new FlightComparisonCard(content);
   _configurationCard = new VorqConfigurationCard(content);
   _analysisCard = new FlightAnalysisCard(content);
   _channelCards = new ChannelValueCards(content);
@@ -33,6 +35,7 @@ OpenedFlightViewer::OpenedFlightViewer(QWidget* parent) : QScrollArea(parent) {
   _list->setContentsMargins(0, 0, 8, 0);
   _list->setSpacing(12);
   _list->addWidget(_fileCard);
+  _list->addWidget(_comparisonCard);
   _list->addWidget(_configurationCard);
   _list->addWidget(_analysisCard);
   _list->addWidget(_channelCards);

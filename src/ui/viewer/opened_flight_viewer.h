@@ -17,6 +17,7 @@ namespace vorq {
 
 class ChannelValueCards;
 class FlightAnalysisCard;
+class FlightComparisonCard;
 class FlightRpmCard;
 class VorqConfigurationCard;
 class VorqFileCard;
@@ -41,6 +42,8 @@ class OpenedFlightViewer : public QScrollArea {
   // The RPM card, or nullptr when the session lacks a target or measured RPM channel.
   [[nodiscard]] FlightRpmCard* rpmCard() const { return _rpmCard; }
   [[nodiscard]] FlightAnalysisCard* analysisCard() const { return _analysisCard; }
+  // The comparison of this session with others; hidden while there is none.
+  [[nodiscard]] FlightComparisonCard* comparisonCard() const { return _comparisonCard; }
 
  signals:
   void sessionChosen(int index);
@@ -48,6 +51,7 @@ class OpenedFlightViewer : public QScrollArea {
  private:
   QVBoxLayout* _list;
   VorqFileCard* _fileCard;
+  FlightComparisonCard* _comparisonCard;
   VorqConfigurationCard* _configurationCard;
   FlightAnalysisCard* _analysisCard;
   ChannelValueCards* _channelCards;

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "analysis/compared_session.h"
+#include "analysis/comparison_alignment.h"
+#include "analysis/session_column_store.h"
+#include "container/vorq_telemetry_file.h"
+#include "dashboard/dashboard_host.h"
+
+namespace vorq {
+
+// One session in a comparison: its summary and its RPM columns, never its decoded rows.
+struct ComparedFlight {
+  ComparedSession summary;
+  std::shared_ptr<const analysis::SessionColumnStore> columns;
+};
+
+// The sessions the flight viewer compares, the first one (the session on screen when the
+// comparison began) being the reference, and how they are aligned. The comparison begins with
+// the reference alone as soon as the user asks to compare, so the screen shows it at once. Sessions of other files are
+// read on a thread of their own, one file at a time, and only their summary and RPM columns are
+// kept.
+class FlightComparison : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr std::size_t kMostSessions = 6;
+
+  // The host must outlive the document.
+  explicit FlightComparison(DashboardHost& host, QObject* parent = nullptr);
+  // Returns at once even while a file is being read; that result goes nowhere.
+  ~FlightComparison() override;
+
+  FlightComparison(const FlightComparison&) = delete;
+  FlightComparison& operator=(const FlightComparison&) = delete;
+
+  [[nodiscard]] const std::vector<std::shared_ptr<const ComparedFlight>>& sessions() const { return _sessions; }
+  [[nodiscard]] ComparisonAlignment alignment() const { return _alignment; }
+  [[nodiscard]] bool isLoading() const { return _loading; }
+  // Another session can be added: fewer than six and no file being read.
+  [[nodiscard]] bool canAdd() const { return !_disposed && !_loading && _sessions.size() < kMostSessions; }
+
+  // Adds session `index` of the open file, with the session on screen (`shown`) as the
+  // reference when the comparison is empty. A session already compared is not added twice.
+  void addSessionOf(const VorqTelemetryFile& file, int shown, int index);
+  // Asks for a .vorq file and adds its sessions (as many as there is room for), with the
+  // session on screen as the reference when the comparison is empty.
+  void addFromFile(const VorqTelemetryFile& file, int shown);
+  // The same without the dialog.
+  void addFromFileAt(const VorqTelemetryFile& file, int shown, const QString& path);
+  void setAlignment(ComparisonAlignment alignment);
+  // Ends the comparison; a file still being read is abandoned.
+  void clear();
+  void dispose();
+
+ signals:
+  // The sessions or their alignment changed.
+  void changed();
+  // A file is now being read, or no longer is.
+  void loadingChanged();
+
+ private:
+  struct LoadLink;
+
+  bool _holds(const std::string& fileName, const std::string& sessionId) const;
+  void _addReference(const VorqTelemetryFile& file, int shown);
+  void _startLoading(const QString& path);
+  void _finishLoading(std::vector<ComparedFlight> flights, const QString& failureNotice, std::size_t leftOut);
+  void _notice(const QString& text, DashboardNotice::Kind kind = DashboardNotice::Kind::information);
+
+  DashboardHost& _host;
+  std::vector<std::shared_ptr<const ComparedFlight>> _sessions;
+  ComparisonAlignment _alignment = ComparisonAlignment::motorStart;
+  bool _loading = false;
+  bool _disposed = false;
+  std::shared_ptr<LoadLink> _load;
+};
+
+// The summary and columns of one decoded session, as a comparison keeps them.
+[[nodiscard]] ComparedFlight compareFlight(const std::string& fileName, const VorqTelemetrySession& session);
+
+}  // namespace vorq
