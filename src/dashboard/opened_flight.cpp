@@ -1,6 +1,7 @@
 #include "dashboard/opened_flight.h"
 
 #include <QPointer>
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -40,15 +41,17 @@ void OpenedFlight::openVorqFile() {
   _host.chooseOpenPath(vorqFileFilter(), [self = QPointer<OpenedFlight>(this)](std::optional<QString> path) {
     OpenedFlight* flight = self.data();
     if (flight != nullptr && path && !flight->_disposed && !flight->_opening) {
+      flight->_sessionToSelect.reset();
       flight->_loadInBackground(*path);
     }
   });
 }
 
-void OpenedFlight::openVorqFileAt(const QString& path) {
+void OpenedFlight::openVorqFileAt(const QString& path, const std::optional<std::string>& sessionId) {
   if (_disposed || _opening) {
     return;
   }
+  _sessionToSelect = sessionId;
   _loadInBackground(path);
 }
 
@@ -85,10 +88,20 @@ void OpenedFlight::_finishOpening(VorqFileLoadResult result) {
     _showNotice({.text = result.failureNotice, .kind = DashboardNotice::Kind::failure});
     return;
   }
-  // A failed open changes nothing; a successful one replaces the file and starts at its first
-  // session.
+  // A failed open changes nothing; a successful one replaces the file and starts at the session
+  // asked for, or at its first.
   _file = std::move(result.file);
   _selectedSessionIndex = 0;
+  if (_sessionToSelect) {
+    const auto& sessions = _file->sessions;
+    const auto wanted = std::find_if(sessions.begin(), sessions.end(), [&](const VorqTelemetrySession& session) {
+      return session.id == *_sessionToSelect;
+    });
+    if (wanted != sessions.end()) {
+      _selectedSessionIndex = static_cast<int>(wanted - sessions.begin());
+    }
+  }
+  _sessionToSelect.reset();
   emit openingChanged();
   emit fileChanged();
   _showNotice({.text = QStringLiteral("Archivo Vorq abierto: ") + result.displayName});

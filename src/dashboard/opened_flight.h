@@ -4,6 +4,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "container/vorq_telemetry_file.h"
 #include "dashboard/dashboard_host.h"
@@ -38,8 +39,10 @@ class OpenedFlight : public QObject {
 
   // Asks for a .vorq file, then opens it. A failed open changes nothing.
   void openVorqFile();
-  // The same without the dialog, for a file named on the command line.
-  void openVorqFileAt(const QString& path);
+  // The same without the dialog, for a file named on the command line or picked in the flight
+  // library. With a session id the file opens on that session (on its first when it holds no
+  // such session).
+  void openVorqFileAt(const QString& path, const std::optional<std::string>& sessionId = std::nullopt);
   void closeVorqFile();
   // An index outside the file is ignored.
   void selectSession(int index);
@@ -49,8 +52,8 @@ class OpenedFlight : public QObject {
  signals:
   // A file is now being read, or no longer is.
   void openingChanged();
-  // A newly opened file replaced the previous one, or the file was closed; either way the first
-  // session is selected.
+  // A newly opened file replaced the previous one, or the file was closed; either way the
+  // session asked for on opening, or else the first, is selected.
   void fileChanged();
   // Another session of the same file was selected.
   void sessionSelected();
@@ -65,6 +68,8 @@ class OpenedFlight : public QObject {
   DashboardHost& _host;
   std::optional<VorqTelemetryFile> _file;
   int _selectedSessionIndex = 0;
+  // The session the file being opened should show.
+  std::optional<std::string> _sessionToSelect;
   bool _opening = false;
   bool _disposed = false;
   // How the running decode reaches this object; cut when the object goes away.
