@@ -21,8 +21,12 @@ constexpr double kDotRadius = 3.5;
 constexpr double kHitRadius = 8.0;
 constexpr int kGridLines = 4;
 
-QString valueText(double value) {
-  const int decimals = std::abs(value) >= 100.0 ? 0 : (std::abs(value) >= 10.0 ? 1 : 2);
+// As many decimals as the range needs for its steps to read apart, the same on every line.
+int decimalsFor(double span) {
+  return span >= 20.0 ? 0 : (span >= 2.0 ? 1 : 2);
+}
+
+QString valueText(double value, int decimals) {
   return QString::number(value, 'f', decimals);
 }
 
@@ -39,11 +43,11 @@ FlightTrendChart::FlightTrendChart(QWidget* parent) : QWidget(parent) {
 }
 
 QSize FlightTrendChart::sizeHint() const {
-  return {640, 170};
+  return {640, 120};
 }
 
 QSize FlightTrendChart::minimumSizeHint() const {
-  return {240, 170};
+  return {240, 120};
 }
 
 void FlightTrendChart::setEntries(const std::vector<LibraryEntry>& entries) {
@@ -147,7 +151,7 @@ void FlightTrendChart::paintEvent(QPaintEvent*) {
     painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
     painter.setPen(colors.onSurfaceVariant);
     painter.drawText(QRectF(0, y - 8, kLeftMargin - 8, 16), Qt::AlignRight | Qt::AlignVCenter,
-                     valueText(_low + fraction * (_high - _low)));
+                     valueText(_low + fraction * (_high - _low), decimalsFor(_high - _low)));
   }
   const QRectF dates(area.left(), area.bottom() + 6, area.width(), kBottomMargin - 6);
   painter.drawText(dates, Qt::AlignLeft | Qt::AlignTop, dayText(_first));
@@ -187,7 +191,7 @@ void FlightTrendChart::mouseMoveEvent(QMouseEvent* event) {
                              .toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     QToolTip::showText(
         event->globalPosition().toPoint(),
-        QStringLiteral("%1\n%2\n%3: %4").arg(point->label, when, trendFigureTitle(_figure), valueText(point->value)),
+        QStringLiteral("%1\n%2\n%3: %4").arg(point->label, when, trendFigureTitle(_figure), valueText(point->value, 2)),
         this);
   } else {
     QToolTip::hideText();

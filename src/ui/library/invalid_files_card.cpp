@@ -5,10 +5,16 @@
 #include <QLabel>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/theme.h"
 
 namespace vorq {
+namespace {
+
+constexpr int kRowsShown = 4;
+
+}  // namespace
 
 InvalidFilesCard::InvalidFilesCard(QWidget* parent)
     : Card(parent), _title(new QLabel(this)), _list(new QTreeWidget(this)) {
@@ -23,7 +29,6 @@ InvalidFilesCard::InvalidFilesCard(QWidget* parent)
   _list->setFocusPolicy(Qt::NoFocus);
   _list->header()->setStretchLastSection(true);
   _list->setColumnWidth(0, 320);
-  _list->setMaximumHeight(128);
 
   QVBoxLayout* column = setColumnLayout(12, 8);
   column->addWidget(_title);
@@ -47,6 +52,11 @@ void InvalidFilesCard::setFiles(const std::vector<InvalidLibraryFile>& files) {
     rows.append(row);
   }
   _list->addTopLevelItems(rows);
+  // Tall enough for up to four files without a scroll bar, and no taller: the table above is
+  // what the window is for.
+  const int shown = std::min(static_cast<int>(files.size()), kRowsShown);
+  const int rowHeight = rows.isEmpty() ? 0 : _list->sizeHintForRow(0);
+  _list->setFixedHeight(_list->header()->sizeHint().height() + shown * rowHeight + 2 * _list->frameWidth() + 2);
   setVisible(!files.empty());
 }
 

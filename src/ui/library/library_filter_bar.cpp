@@ -78,16 +78,16 @@ LibraryFilterBar::LibraryFilterBar(QWidget* parent)
   _device->setPlaceholderText(QStringLiteral("Dispositivo"));
   _device->setAccessibleName(QStringLiteral("Dispositivo"));
   _device->setClearButtonEnabled(true);
-  _device->setMinimumWidth(160);
+  _device->setMinimumWidth(140);
   _text->setObjectName(QStringLiteral("library-text-filter"));
   _text->setPlaceholderText(QStringLiteral("Buscar en nombres de archivo y notas"));
   _text->setAccessibleName(QStringLiteral("Buscar en nombres de archivo y notas"));
   _text->setClearButtonEnabled(true);
-  _text->setMinimumWidth(260);
+  _text->setMinimumWidth(240);
   _onlyFaults->setObjectName(QStringLiteral("library-only-faults"));
   _onlySaturation->setObjectName(QStringLiteral("library-only-saturation"));
 
-  auto* flow = new FlowLayout(this, 20, 10);
+  auto* flow = new FlowLayout(this, 16, 10);
   flow->setContentsMargins(0, 0, 0, 0);
   flow->setRowAlignment(Qt::AlignVCenter);
   flow->addWidget(labelled({}, {_text}, this));

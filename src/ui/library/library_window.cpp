@@ -66,7 +66,7 @@ QString summaryText(const LibraryScanSummary& summary) {
 
 // Widths that fit the usual contents; the note takes what is left.
 constexpr std::pair<LibraryColumn, int> kColumnWidths[] = {
-    {LibraryColumn::startedAt, 150},      {LibraryColumn::fileName, 230},   {LibraryColumn::device, 170},
+    {LibraryColumn::startedAt, 162},      {LibraryColumn::fileName, 230},   {LibraryColumn::device, 170},
     {LibraryColumn::duration, 84},        {LibraryColumn::targetRpm, 104},  {LibraryColumn::rmsError, 92},
     {LibraryColumn::within2Percent, 118}, {LibraryColumn::worstDroop, 96},  {LibraryColumn::settling, 110},
     {LibraryColumn::saturation, 96},      {LibraryColumn::linkErrors, 128}, {LibraryColumn::faults, 150},
@@ -186,6 +186,7 @@ void LibraryWindow::_buildLayout() {
   _table = new QTableView(tableCard);
   _table->setObjectName(QStringLiteral("library-table"));
   _table->setModel(_model);
+  _table->setMinimumHeight(150);
   _table->setSelectionBehavior(QAbstractItemView::SelectRows);
   _table->setSelectionMode(QAbstractItemView::ExtendedSelection);
   _table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -242,8 +243,8 @@ void LibraryWindow::_buildLayout() {
   _status->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
   auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(20, 16, 20, 12);
-  column->setSpacing(12);
+  column->setContentsMargins(20, 12, 20, 10);
+  column->setSpacing(10);
   column->addLayout(top);
   column->addWidget(_folders);
   column->addWidget(_scanBar);

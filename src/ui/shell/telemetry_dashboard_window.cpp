@@ -112,6 +112,12 @@ void TelemetryDashboardWindow::showLibrary() {
       raise();
       activateWindow();
     });
+    // Its own size, but never more than the screen it opens on.
+    if (const QScreen* screen = this->screen()) {
+      const QRect available = screen->availableGeometry();
+      _library->resize(_library->size().boundedTo(available.size() * 0.95));
+      _library->move(available.center() - _library->rect().center());
+    }
   }
   _library->show();
   _library->raise();
