@@ -163,6 +163,31 @@ TEST_F(LibraryWindowTest, AFolderAddedThroughItsDialogIsScannedAndUnreadableFile
             QStringLiteral("Archivo Vorq no válido: El archivo no es un contenedor Vorq legible"));
 }
 
+TEST_F(LibraryWindowTest, CancellingAScanKeepsWhatWasIndexedWhole) {
+  const std::vector<std::uint8_t> bytes = recordingBytes({.samples = 600});
+  constexpr int kFiles = 100;
+  for (int i = 0; i < kFiles; ++i) write("vuelo_" + std::to_string(i) + ".vorq", bytes);
+  LibraryWindow* library = openLibrary();
+  ASSERT_NE(library, nullptr);
+  library->addFolders({QString::fromStdString(_recordings.string())});
+  ASSERT_TRUE(library->isScanning());
+  // A hundred files take far longer to read than the click takes to arrive.
+  part<QPushButton>(library, "library-cancel-scan-button")->click();
+  EXPECT_EQ(part<QLabel>(library, "library-scan-text")->text(), QStringLiteral("Cancelando…"));
+  waitForScan(library);
+
+  EXPECT_EQ(part<QLabel>(library, "library-status")->text(),
+            QStringLiteral("Indexado cancelado: los archivos ya leídos quedan en la biblioteca"));
+  EXPECT_LT(library->model().rowCount(), kFiles);
+  for (const LibraryEntry& entry : library->model().entries()) {
+    EXPECT_EQ(entry.session.samples, 600) << entry.fileName;
+  }
+  // The next scan takes up the files left.
+  library->scan();
+  waitForScan(library);
+  EXPECT_EQ(library->model().rowCount(), kFiles);
+}
+
 TEST_F(LibraryWindowTest, FiltersNarrowTheTableAndHeadersSortItWithMissingFiguresLast) {
   // Saturated and faulty at 11500 rpm; clean at 9000 rpm; and one too short for any figure.
   write("ala.vorq", recordingBytes({.samples = 300, .dshotLimit = 905, .faultAt = FaultReason::rpmTooLow}));
