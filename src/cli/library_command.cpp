@@ -37,10 +37,10 @@ fs::path databasePath(const std::optional<std::string>& option) {
   if (option) {
     return pathFromUtf8(*option);
   }
-  const fs::path folder = stationDataFolder();
+  const fs::path database = libraryDatabasePath();
   std::error_code ignored;
-  fs::create_directories(folder, ignored);
-  return folder / "biblioteca.sqlite";
+  fs::create_directories(database.parent_path(), ignored);
+  return database;
 }
 
 // "1 nuevo", "3 nuevos".

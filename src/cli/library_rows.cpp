@@ -10,6 +10,7 @@
 #include "container/json_parser.h"
 #include "container/json_text.h"
 #include "container/json_writer.h"
+#include "library/library_notes_csv.h"
 
 namespace vorq::cli {
 namespace {
@@ -128,19 +129,7 @@ bool writeLibraryCsv(std::ostream& out, const std::vector<LibraryEntry>& entries
 }
 
 bool writeNotesCsv(std::ostream& out, const std::vector<LibraryNote>& notes) {
-  std::string text = "path,sessionId,startedAtUtc,note\r\n";
-  for (const LibraryNote& note : notes) {
-    appendCsvText(text, utf8(note.path));
-    text += ',';
-    appendCsvText(text, note.sessionId);
-    text += ',';
-    if (const std::optional<UtcTime> start = startOf(note.startedAtUs)) {
-      text += formatIso8601Utc(*start);
-    }
-    text += ',';
-    appendCsvText(text, note.text);
-    text += "\r\n";
-  }
+  const std::string text = libraryNotesCsv(notes);
   return static_cast<bool>(out.write(text.data(), static_cast<std::streamsize>(text.size())));
 }
 

@@ -1,6 +1,7 @@
 #include "dashboard/opened_flight.h"
 
 #include <QPointer>
+#include <algorithm>
 #include <mutex>
 #include <thread>
 
@@ -33,15 +34,17 @@ void OpenedFlight::openVorqFile() {
   _host.chooseOpenPath(vorqFileFilter(), [self = QPointer<OpenedFlight>(this)](std::optional<QString> path) {
     OpenedFlight* flight = self.data();
     if (flight != nullptr && path && !flight->_disposed && !flight->_opening) {
+      flight->_sessionToSelect.reset();
       flight->_loadInBackground(*path);
     }
   });
 }
 
-void OpenedFlight::openVorqFileAt(const QString& path) {
+void OpenedFlight::openVorqFileAt(const QString& path, const std::optional<std::string>& sessionId) {
   if (_disposed || _opening) {
     return;
   }
+  _sessionToSelect = sessionId;
   _loadInBackground(path);
 }
 
@@ -86,11 +89,21 @@ void OpenedFlight::_finishOpening(VorqFileLoadResult result, std::vector<FlightA
     _showNotice({.text = result.failureNotice, .kind = DashboardNotice::Kind::failure});
     return;
   }
-  // A failed open changes nothing; a successful one replaces the file and starts at its first
-  // session.
+  // A failed open changes nothing; a successful one replaces the file and starts at the session
+  // asked for, or at its first.
   _file = std::move(result.file);
   _analyses = std::move(analyses);
   _selectedSessionIndex = 0;
+  if (_sessionToSelect) {
+    const auto& sessions = _file->sessions;
+    const auto wanted = std::find_if(sessions.begin(), sessions.end(), [&](const VorqTelemetrySession& session) {
+      return session.id == *_sessionToSelect;
+    });
+    if (wanted != sessions.end()) {
+      _selectedSessionIndex = static_cast<int>(wanted - sessions.begin());
+    }
+  }
+  _sessionToSelect.reset();
   emit openingChanged();
   emit fileChanged();
   _showNotice({.text = QStringLiteral("Archivo Vorq abierto: ") + result.displayName});

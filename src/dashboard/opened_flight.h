@@ -4,6 +4,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "analysis/flight_analysis.h"
@@ -44,8 +45,10 @@ class OpenedFlight : public QObject {
 
   // Asks for a .vorq file, then opens it. A failed open changes nothing.
   void openVorqFile();
-  // The same without the dialog, for a file named on the command line.
-  void openVorqFileAt(const QString& path);
+  // The same without the dialog, for a file named on the command line or picked in the flight
+  // library. With a session id the file opens on that session (on its first when it holds no
+  // such session).
+  void openVorqFileAt(const QString& path, const std::optional<std::string>& sessionId = std::nullopt);
   void closeVorqFile();
   // An index outside the file is ignored.
   void selectSession(int index);
@@ -55,8 +58,8 @@ class OpenedFlight : public QObject {
  signals:
   // A file is now being read, or no longer is.
   void openingChanged();
-  // A newly opened file replaced the previous one, or the file was closed; either way the first
-  // session is selected.
+  // A newly opened file replaced the previous one, or the file was closed; either way the
+  // session asked for on opening, or else the first, is selected.
   void fileChanged();
   // Another session of the same file was selected.
   void sessionSelected();
@@ -73,6 +76,8 @@ class OpenedFlight : public QObject {
   // One per session of _file, in the same order.
   std::vector<FlightAnalysis> _analyses;
   int _selectedSessionIndex = 0;
+  // The session the file being opened should show.
+  std::optional<std::string> _sessionToSelect;
   bool _opening = false;
   bool _disposed = false;
   // How the running decode reaches this object; cut when the object goes away.

@@ -24,6 +24,10 @@ std::filesystem::path stationDataFolder() {
          std::filesystem::path(u"Vorq KYR Telemetry");
 }
 
+std::filesystem::path libraryDatabasePath() {
+  return stationDataFolder() / "biblioteca.sqlite";
+}
+
 std::filesystem::path recoveryFolder() {
   return stationDataFolder() / "recovery";
 }

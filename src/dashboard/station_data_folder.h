@@ -9,6 +9,10 @@ namespace vorq {
 // "%LOCALAPPDATA%\Vorq KYR Telemetry"), the same for the window and the command line tool.
 std::filesystem::path stationDataFolder();
 
+// The flight library's index, shared by the window and the command line tool. The folder is
+// not made here: whoever opens the database first makes it.
+std::filesystem::path libraryDatabasePath();
+
 // The recovery journals of recordings in progress or cut short.
 std::filesystem::path recoveryFolder();
 

@@ -54,7 +54,9 @@ class TelemetryDashboard : public QObject {
   void openContainingFolder(const QString& path) { _live.openContainingFolder(path); }
   // A file that opens is shown in the flight viewer.
   void openVorqFile() { _flight.openVorqFile(); }
-  void openVorqFileAt(const QString& path) { _flight.openVorqFileAt(path); }
+  void openVorqFileAt(const QString& path, const std::optional<std::string>& sessionId = std::nullopt) {
+    _flight.openVorqFileAt(path, sessionId);
+  }
   void closeVorqFile() { _flight.closeVorqFile(); }
   void selectSession(int index) { _flight.selectSession(index); }
   // The comparison of the session shown with others: another session of the open file, or the

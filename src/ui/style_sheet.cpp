@@ -143,6 +143,34 @@ QLineEdit:disabled, QSpinBox:disabled, QDoubleSpinBox:disabled {
   border-color: @disabledContainer@; color: @disabledContent@;
 }
 
+QDateEdit {
+  min-height: 24px; padding: 2px 8px; border: 1px solid @outline@; border-radius: 4px;
+  background: transparent; color: @onSurface@;
+}
+QDateEdit:focus { border-color: @primary@; }
+QDateEdit:disabled { border-color: @disabledContainer@; color: @disabledContent@; }
+QCheckBox { color: @onSurface@; font-size: 13px; spacing: 8px; }
+QCheckBox:disabled { color: @disabledContent@; }
+
+/* Tables and lists: flat rows on the card's surface, a quiet header, the selection in the
+   secondary container like a selected segment. */
+QTableView, QTreeView {
+  background: @surfaceContainer@; alternate-background-color: @surfaceContainerLow@;
+  border: none; color: @onSurface@; font-size: 13px; outline: none;
+  selection-background-color: @secondaryContainer@; selection-color: @onSecondaryContainer@;
+}
+QTableView::item, QTreeView::item { padding: 0 8px; border: none; }
+QHeaderView { background: @surfaceContainer@; border: none; }
+QHeaderView::section {
+  background: @surfaceContainer@; color: @onSurfaceVariant@; border: none;
+  border-bottom: 1px solid @outlineVariant@; padding: 6px 8px; font-size: 12px; font-weight: 600;
+}
+QHeaderView::section:hover { background: @surfaceHover@; }
+
+/* Progress: a thin track with the primary colour. */
+vorq--LibraryScanBar QProgressBar { background: @surfaceContainerHighest@; border: none; border-radius: 2px; }
+vorq--LibraryScanBar QProgressBar::chunk { background: @primary@; border-radius: 2px; }
+
 /* Thin scroll bars that stay out of the way on dark surfaces. */
 QScrollArea { background: transparent; border: none; }
 QScrollBar:vertical { background: transparent; width: 10px; margin: 0; }

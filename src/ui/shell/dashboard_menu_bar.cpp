@@ -37,6 +37,7 @@ DashboardMenuBar::DashboardMenuBar(TelemetryDashboard& dashboard, QWidget* paren
   QAction* open = addEntry(file, QStringLiteral("Abrir archivo Vorq..."), "open-vorq-file-action");
   _compareFile = addEntry(file, QStringLiteral("Comparar con archivo Vorq..."), "compare-vorq-file-action");
   _closeFile = addEntry(file, QStringLiteral("Cerrar archivo"), "close-vorq-file-action");
+  QAction* library = addEntry(file, QStringLiteral("Biblioteca de vuelos..."), "flight-library-action");
   file->addSeparator();
   QAction* quit = addEntry(file, QStringLiteral("Salir"), "quit-action");
 
@@ -62,6 +63,7 @@ DashboardMenuBar::DashboardMenuBar(TelemetryDashboard& dashboard, QWidget* paren
   connect(_showLive, &QAction::triggered, &_dashboard, &TelemetryDashboard::showLiveTelemetry);
   connect(_showViewer, &QAction::triggered, &_dashboard, &TelemetryDashboard::showFlightViewer);
   connect(about, &QAction::triggered, this, &DashboardMenuBar::aboutRequested);
+  connect(library, &QAction::triggered, this, &DashboardMenuBar::libraryRequested);
   connect(&_dashboard, &TelemetryDashboard::workspaceChanged, this, &DashboardMenuBar::refresh);
   connect(&_dashboard.flight(), &OpenedFlight::fileChanged, this, &DashboardMenuBar::refresh);
   connect(&_dashboard.comparison(), &FlightComparison::changed, this, &DashboardMenuBar::refresh);

@@ -25,6 +25,8 @@ class DashboardMenuBar : public QMenuBar {
   void quitRequested();
   // "Acerca de...".
   void aboutRequested();
+  // "Biblioteca de vuelos...".
+  void libraryRequested();
 
  private:
   TelemetryDashboard& _dashboard;

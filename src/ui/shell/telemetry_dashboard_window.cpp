@@ -7,7 +7,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "dashboard/station_data_folder.h"
 #include "dashboard/telemetry_dashboard.h"
+#include "ui/library/library_window.h"
 #include "ui/live/live_workspace.h"
 #include "ui/shell/about_box.h"
 #include "ui/shell/application_info.h"
@@ -58,6 +60,7 @@ TelemetryDashboardWindow::TelemetryDashboardWindow(TelemetrySourceFactory& sourc
 
   connect(_menuBar, &DashboardMenuBar::quitRequested, this, &QWidget::close);
   connect(_menuBar, &DashboardMenuBar::aboutRequested, this, &TelemetryDashboardWindow::showAbout);
+  connect(_menuBar, &DashboardMenuBar::libraryRequested, this, &TelemetryDashboardWindow::showLibrary);
   connect(_dashboard.get(), &TelemetryDashboard::workspaceChanged, this, &TelemetryDashboardWindow::_showWorkspace);
   connect(&_dashboard->flight(), &OpenedFlight::openingChanged, this, &TelemetryDashboardWindow::_showOpening);
   _dashboard->initState();
@@ -100,6 +103,27 @@ void TelemetryDashboardWindow::showAbout() {
   AboutBox::showOver(this);
 }
 
+void TelemetryDashboardWindow::showLibrary() {
+  if (_library == nullptr) {
+    // A window of its own, but a child of this one: it closes with the program.
+    _library = new LibraryWindow(libraryDatabasePath(), this);
+    connect(_library, &LibraryWindow::sessionOpenRequested, this, [this](const QString& path, const QString& session) {
+      _dashboard->openVorqFileAt(path, session.toStdString());
+      raise();
+      activateWindow();
+    });
+    // Its own size, but never more than the screen it opens on.
+    if (const QScreen* screen = this->screen()) {
+      const QRect available = screen->availableGeometry();
+      _library->resize(_library->size().boundedTo(available.size() * 0.95));
+      _library->move(available.center() - _library->rect().center());
+    }
+  }
+  _library->show();
+  _library->raise();
+  _library->activateWindow();
+}
+
 void TelemetryDashboardWindow::closeWithoutQuestion() {
   _leaving = true;
   close();
@@ -119,8 +143,9 @@ void TelemetryDashboardWindow::closeEvent(QCloseEvent* event) {
     _preferences->setWindowGeometry(saveGeometry());
     _preferences->setAudience(_dashboard->audienceMode());
   }
-  // Closing the window ends the program: the source lets go of its port or socket now, and an
-  // unsaved recording stays in its recovery journal.
+  // Closing the window ends the program: the source lets go of its port or socket now, an
+  // unsaved recording stays in its recovery journal, and the library's window goes too.
+  if (_library != nullptr) _library->close();
   _dashboard->dispose();
   QWidget::closeEvent(event);
 }

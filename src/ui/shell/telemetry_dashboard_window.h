@@ -20,6 +20,7 @@ class DashboardMenuBar;
 class FileOpeningBar;
 class HeaderBar;
 class FlightViewer;
+class LibraryWindow;
 class LiveWorkspace;
 class TelemetryDashboard;
 class TelemetrySourceFactory;
@@ -48,6 +49,10 @@ class TelemetryDashboardWindow : public QWidget {
 
   // The about box, over this window.
   void showAbout();
+  // The flight library's window over the station's index, made the first time it is asked for.
+  // Its sessions open in this window's viewer.
+  void showLibrary();
+  [[nodiscard]] LibraryWindow* libraryWindow() const { return _library; }
   // Closes without asking about an unsaved recording, which stays in its recovery journal: the
   // system is ending the program (a termination signal, the end of the desktop session).
   void closeWithoutQuestion();
@@ -68,6 +73,7 @@ class TelemetryDashboardWindow : public QWidget {
   QStackedWidget* _workspaces = nullptr;
   LiveWorkspace* _liveWorkspace = nullptr;
   FlightViewer* _viewerWorkspace = nullptr;
+  LibraryWindow* _library = nullptr;
   // The user answered the question about an unsaved recording, or the system is ending us.
   bool _leaving = false;
 };

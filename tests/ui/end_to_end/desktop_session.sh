@@ -10,6 +10,10 @@
 #     opens the recording, zooms its RPM chart to 4x and scrolls it, then sets two cursors;
 #     saves a grab of each view in FOLDER and counts the cursors' colour in each. The pointer
 #     positions assume a 1600x1000 screen and the viewer scrolled to its end.
+#   desktop_session.sh open-from-library PROGRAM PROBE RRGGBB VORQ
+#     records two flights with VORQ (the command line tool), adds their folder to the library,
+#     opens "Archivo" > "Biblioteca de vuelos...", lets the window index the folder, opens the
+#     flight the table starts on with Return, then counts the colour in the main window.
 # Prints one line per step; exits non-zero at the first step that fails.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/main_window.sh"
@@ -33,6 +37,12 @@ case $ending in
     shift 2
     arguments=("$@")
     ;;
+  open-from-library)
+    finish=open_from_library
+    probe=$1
+    colour=$2
+    vorq=$3
+    ;;
   *)
     echo "unknown ending: $ending"
     exit 2
@@ -44,7 +54,22 @@ esac
 XDG_CONFIG_HOME=$(mktemp -d)
 VORQ_DATA_DIR=$(mktemp -d)
 export XDG_CONFIG_HOME VORQ_DATA_DIR
-trap 'rm -rf "$XDG_CONFIG_HOME" "$VORQ_DATA_DIR"' EXIT
+recordings=$(mktemp -d)
+trap 'rm -rf "$XDG_CONFIG_HOME" "$VORQ_DATA_DIR" "$recordings"' EXIT
+
+if [[ $ending == open-from-library ]]; then
+  # Two short flights from the simulator, side by side, and a file that is no recording.
+  mkdir -p "$recordings/tarde"
+  "$vorq" record --source simulator --seconds 3 -o "$recordings/vuelo_1.vorq" >/dev/null 2>&1 &
+  "$vorq" record --source simulator --seconds 3 -o "$recordings/tarde/vuelo_2.vorq" >/dev/null 2>&1 &
+  wait
+  echo "no es una grabación" >"$recordings/roto.vorq"
+  for file in vuelo_1.vorq tarde/vuelo_2.vorq; do
+    [[ -s $recordings/$file ]] || { echo "vorq record wrote no $file"; exit 1; }
+  done
+  "$vorq" library add "$recordings" >/dev/null || { echo "vorq library add failed"; exit 1; }
+  echo "recorded 2 flights"
+fi
 
 "$program" "${arguments[@]}" &
 pid=$!
@@ -119,6 +144,35 @@ chart_views() {
   echo "cursors $grab"
   stop
   echo "ended"
+}
+
+open_from_library() {
+  # "Archivo" is the first menu, just under the 52-high header bar; "Biblioteca de vuelos..."
+  # is the entry before the separator and "Salir", counted from the bottom.
+  xdotool mousemove --window "$window" 30 68 click 1
+  sleep 0.5
+  xdotool key Up Up Return
+  library=""
+  for _ in $(seq 1 50); do
+    library=$(xdotool search --onlyvisible --name '^Biblioteca de vuelos' 2>/dev/null | head -n 1)
+    [[ -n $library ]] && break
+    sleep 0.2
+  done
+  if [[ -z $library ]]; then
+    echo "no library window appeared"
+    stop
+    exit 1
+  fi
+  echo "library shown"
+  sleep 4  # the window indexes the folder in the background
+  if [[ -n ${VORQ_LIBRARY_PNG:-} ]]; then
+    QT_QPA_PLATFORM=xcb "$probe" "$library" "$colour" "$VORQ_LIBRARY_PNG" >/dev/null
+  fi
+  # The table has the focus and starts on a flight: Return opens it in the main window.
+  xdotool windowfocus --sync "$library" 2>/dev/null
+  xdotool key Return
+  sleep 3
+  count_colour
 }
 
 if ! wait_for_main_window; then
