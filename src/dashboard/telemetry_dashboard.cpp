@@ -4,12 +4,18 @@ namespace vorq {
 
 TelemetryDashboard::TelemetryDashboard(TelemetrySourceFactory& sources, DashboardClock& clock, DashboardHost& host,
                                        QObject* parent)
-    : QObject(parent), _live(sources, clock, host), _flight(host) {
+    : QObject(parent), _live(sources, clock, host), _flight(host), _replayOpening(host) {
   connect(&_flight, &OpenedFlight::fileChanged, this, [this] {
     if (_flight.file()) {
       showFlightViewer();
     }
   });
+  connect(&_replayOpening, &ReplayFileOpening::opened, this,
+          [this](std::shared_ptr<const ReplayRecording> recording, const QString& name) {
+            if (_disposed) return;
+            _live.startReplay(std::move(recording), name);
+            showLiveTelemetry();
+          });
 }
 
 TelemetryDashboard::~TelemetryDashboard() {
@@ -47,6 +53,7 @@ void TelemetryDashboard::dispose() {
   _disposed = true;
   _live.dispose();
   _flight.dispose();
+  _replayOpening.dispose();
 }
 
 }  // namespace vorq

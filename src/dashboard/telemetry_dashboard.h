@@ -9,6 +9,7 @@
 #include "dashboard/dashboard_host.h"
 #include "dashboard/live_session.h"
 #include "dashboard/opened_flight.h"
+#include "dashboard/replay_file_opening.h"
 #include "dashboard/telemetry_source_factory.h"
 
 namespace vorq {
@@ -53,6 +54,9 @@ class TelemetryDashboard : public QObject {
   void openVorqFile() { _flight.openVorqFile(); }
   void openVorqFileAt(const QString& path) { _flight.openVorqFileAt(path); }
   void closeVorqFile() { _flight.closeVorqFile(); }
+  // Asks for a .vorq file and plays its first session in the live workspace, which is shown.
+  void replayVorqFile() { _replayOpening.chooseAndOpen(); }
+  void replayVorqFileAt(const QString& path) { _replayOpening.open(path); }
   void selectSession(int index) { _flight.selectSession(index); }
   void showLiveTelemetry();
   void showFlightViewer();
@@ -70,6 +74,7 @@ class TelemetryDashboard : public QObject {
 
   LiveSession _live;
   OpenedFlight _flight;
+  ReplayFileOpening _replayOpening;
   WorkspaceMode _workspaceMode = WorkspaceMode::live;
   AudienceMode _audienceMode = AudienceMode::basic;
   bool _disposed = false;

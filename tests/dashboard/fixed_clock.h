@@ -15,6 +15,7 @@ class FixedClock final : public DashboardClock {
  public:
   UtcTime utcNow() const override { return utc; }
   QDateTime localNow() const override { return local; }
+  std::chrono::microseconds monotonicNow() const override { return _elapsed; }
 
   std::unique_ptr<OneShotTimer> startOneShot(std::chrono::milliseconds delay, std::function<void()> callback) override {
     auto pending = std::make_shared<Pending>(Pending{_elapsed + delay, std::move(callback)});
