@@ -35,6 +35,7 @@ DashboardMenuBar::DashboardMenuBar(TelemetryDashboard& dashboard, QWidget* paren
 
   QMenu* file = addNamedMenu(this, QStringLiteral("Archivo"), "file-menu");
   QAction* open = addEntry(file, QStringLiteral("Abrir archivo Vorq..."), "open-vorq-file-action");
+  QAction* replay = addEntry(file, QStringLiteral("Reproducir archivo Vorq..."), "replay-vorq-file-action");
   _closeFile = addEntry(file, QStringLiteral("Cerrar archivo"), "close-vorq-file-action");
   file->addSeparator();
   QAction* quit = addEntry(file, QStringLiteral("Salir"), "quit-action");
@@ -55,6 +56,7 @@ DashboardMenuBar::DashboardMenuBar(TelemetryDashboard& dashboard, QWidget* paren
   QAction* about = addEntry(help, QStringLiteral("Acerca de..."), "about-action");
 
   connect(open, &QAction::triggered, &_dashboard, &TelemetryDashboard::openVorqFile);
+  connect(replay, &QAction::triggered, &_dashboard, &TelemetryDashboard::replayVorqFile);
   connect(_closeFile, &QAction::triggered, &_dashboard, &TelemetryDashboard::closeVorqFile);
   connect(quit, &QAction::triggered, this, &DashboardMenuBar::quitRequested);
   connect(_showLive, &QAction::triggered, &_dashboard, &TelemetryDashboard::showLiveTelemetry);
