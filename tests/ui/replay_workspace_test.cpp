@@ -142,7 +142,8 @@ TEST_F(ReplayWorkspaceTest, AFileThatCannotBeReadLeavesTheWorkspaceAsItWas) {
   auto* notices = find<NoticeArea>("notice-area");
   ASSERT_NE(notices, nullptr);
   ASSERT_TRUE(QTest::qWaitFor([notices] { return notices->hasNotice(); }, 10000));
-  EXPECT_TRUE(notices->currentText().startsWith(QStringLiteral("Archivo Vorq no válido: "))) << notices->currentText().toStdString();
+  EXPECT_TRUE(notices->currentText().startsWith(QStringLiteral("Archivo Vorq no válido: ")))
+      << notices->currentText().toStdString();
   EXPECT_FALSE(dashboard().live().isReplaying());
   EXPECT_EQ(find<Chip>("source-badge")->text(), QStringLiteral("ORIGEN SIMULADO"));
 }
