@@ -1,8 +1,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 #include <limits>
 #include <memory>
@@ -11,7 +13,11 @@
 #include "cli/commands.h"
 #include "cli/packet_json.h"
 #include "cli/terminal_text.h"
+#include "cli/vorq_file_loading.h"
 #include "container/json_text.h"
+#include "container/replay_recording.h"
+#include "dashboard/replay_telemetry_source.h"
+#include "dashboard/system_clock.h"
 #include "sources/serial_telemetry_source.h"
 #include "sources/simulated_telemetry_source.h"
 #include "sources/udp_telemetry_source.h"
@@ -21,7 +27,9 @@ namespace {
 
 constexpr std::string_view kUsage =
     "vorq listen --source simulator|wifi|serial [--port NOMBRE] [--seconds S]\n"
-    "  --port: el puerto serie (serial) o el puerto UDP (wifi, 4210 si se omite)";
+    "       vorq listen --source replay --file ARCHIVO.vorq [--session ID] [--speed X] [--seconds S]\n"
+    "  --port: el puerto serie (serial) o el puerto UDP (wifi, 4210 si se omite)\n"
+    "  --speed: velocidad de la reproducción (1 si se omite; 0 la envía sin pausas)";
 
 // Set by the signal handler, read by a timer on the event loop: the only thing a handler may
 // safely do is store to a flag like this.
@@ -81,10 +89,72 @@ struct ListenOptions {
   std::string source;
   std::optional<std::string> port;
   double seconds = std::numeric_limits<double>::infinity();
+  // Replay only.
+  std::optional<std::string> file;
+  std::optional<std::string> sessionId;
+  std::optional<double> speed;
 };
 
-// Nullptr (after saying why) when the options do not name a usable source.
-std::unique_ptr<TelemetrySource> makeSource(const ListenOptions& options) {
+// What a replay plays, worked out before the event loop starts: nullptr (after saying why and
+// setting the exit code) when the file cannot be read or has no such session.
+std::shared_ptr<const ReplayRecording> loadRecording(const ListenOptions& options, int& exitCode) {
+  const std::optional<VorqTelemetryFile> file = loadVorqFile(*options.file, exitCode);
+  if (!file) {
+    return nullptr;
+  }
+  const VorqTelemetrySession* session = &file->sessions.front();
+  if (options.sessionId) {
+    const auto named = std::find_if(file->sessions.begin(), file->sessions.end(),
+                                    [&](const VorqTelemetrySession& s) { return s.id == *options.sessionId; });
+    if (named == file->sessions.end()) {
+      std::cerr << "vorq listen: el archivo no tiene ninguna sesión " << terminalText(*options.sessionId) << "\n";
+      exitCode = 2;
+      return nullptr;
+    }
+    session = &*named;
+  }
+  return std::make_shared<const ReplayRecording>(replayRecording(*session));
+}
+
+// A text that is not wholly a number reads as NaN, which the check of the options refuses.
+double speedValue(const std::string& text) {
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  return text.empty() || end != text.c_str() + text.size() ? std::numeric_limits<double>::quiet_NaN() : value;
+}
+
+// The replay options make sense only together with the replay source, and it needs a file.
+bool replayOptionsFit(const ListenOptions& options) {
+  if (options.source != "replay") {
+    if (options.file || options.sessionId || options.speed) {
+      std::cerr << "vorq listen: --file, --session y --speed solo sirven con --source replay\n";
+      return false;
+    }
+    return true;
+  }
+  if (!options.file) {
+    std::cerr << "vorq listen: --source replay necesita --file ARCHIVO.vorq\nUso: " << kUsage << "\n";
+    return false;
+  }
+  if (options.port) {
+    std::cerr << "vorq listen: la reproducción no usa --port\n";
+    return false;
+  }
+  if (options.speed && !(std::isfinite(*options.speed) && *options.speed >= 0.0)) {
+    std::cerr << "vorq listen: --speed debe ser un número no negativo\n";
+    return false;
+  }
+  return true;
+}
+
+// Nullptr (after saying why) when the options do not name a usable source. A replay plays
+// `recording` on `clock`.
+std::unique_ptr<TelemetrySource> makeSource(const ListenOptions& options,
+                                            const std::shared_ptr<const ReplayRecording>& recording,
+                                            DashboardClock& clock) {
+  if (options.source == "replay") {
+    return std::make_unique<ReplayTelemetrySource>(recording, clock, options.speed.value_or(1.0));
+  }
   if (options.source == "simulator") {
     if (options.port) {
       std::cerr << "vorq listen: el simulador no usa --port\n";
@@ -108,7 +178,7 @@ std::unique_ptr<TelemetrySource> makeSource(const ListenOptions& options) {
     }
     return std::make_unique<UdpTelemetrySource>(static_cast<quint16>(port));
   }
-  std::cerr << "vorq listen: --source debe ser simulator, wifi o serial\nUso: " << kUsage << "\n";
+  std::cerr << "vorq listen: --source debe ser simulator, wifi, serial o replay\nUso: " << kUsage << "\n";
   return nullptr;
 }
 
@@ -123,6 +193,9 @@ int runListen(const Arguments& arguments) {
   options.source = reader.option("--source", "");
   options.port = reader.option("--port");
   options.seconds = reader.realOption("--seconds", options.seconds);
+  options.file = reader.option("--file");
+  options.sessionId = reader.option("--session");
+  const std::optional<std::string> speedText = reader.option("--speed");
   if (!reader.finish(kUsage)) {
     return 2;
   }
@@ -130,12 +203,27 @@ int runListen(const Arguments& arguments) {
     std::cerr << "vorq listen: --seconds debe ser un número no negativo\n";
     return 2;
   }
+  if (speedText) {
+    options.speed = speedValue(*speedText);
+  }
+  if (!replayOptionsFit(options)) {
+    return 2;
+  }
+  std::shared_ptr<const ReplayRecording> recording;
+  if (options.source == "replay") {
+    int exitCode = 0;
+    recording = loadRecording(options, exitCode);
+    if (!recording) {
+      return exitCode;
+    }
+  }
 
   int argc = 1;
   char name[] = "vorq";
   char* argv[] = {name, nullptr};
   QCoreApplication application(argc, argv);
-  const std::unique_ptr<TelemetrySource> source = makeSource(options);
+  SystemClock clock;
+  const std::unique_ptr<TelemetrySource> source = makeSource(options, recording, clock);
   if (!source) {
     return 2;
   }
@@ -152,6 +240,11 @@ int runListen(const Arguments& arguments) {
       },
       Qt::QueuedConnection);
 
+  // A replay ends with its recording. Queued behind the last events, so they are printed first.
+  if (auto* replay = qobject_cast<ReplayTelemetrySource*>(source.get())) {
+    QObject::connect(replay, &ReplayTelemetrySource::finished, &printer, &QCoreApplication::quit, Qt::QueuedConnection);
+  }
+
   interruptRequested = 0;
   const InterruptHandlers handlers;
   try {
@@ -161,11 +254,11 @@ int runListen(const Arguments& arguments) {
     return 1;
   }
 
-  QElapsedTimer clock;
-  clock.start();
+  QElapsedTimer listening;
+  listening.start();
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, &application, [&] {
-    if (interruptRequested != 0 || static_cast<double>(clock.elapsed()) >= options.seconds * 1000.0) {
+    if (interruptRequested != 0 || static_cast<double>(listening.elapsed()) >= options.seconds * 1000.0) {
       QCoreApplication::quit();
     }
   });

@@ -179,12 +179,14 @@ VorqTelemetrySession VorqTelemetryReader::_readSession(Decoding& decoding, const
   _map(metadata.find("capture"), "capture");
   // Moved, not copied: a configuration may be as large as the document budget allows.
   JsonObject configuration = std::move(memberNamed(metadata, "configuration").object());
+  JsonObject device = std::move(memberNamed(metadata, "device").object());
 
   return VorqTelemetrySession{
       .id = id,
       .startedAtUtc = startedAtUtc,
       .duration = std::chrono::microseconds(durationUs->integer()),
       .configuration = std::move(configuration),
+      .device = std::move(device),
       .channels = std::move(channels),
       .samples = std::move(samples),
   };

@@ -38,6 +38,8 @@ struct VorqTelemetrySession {
   std::chrono::microseconds duration{0};
   // The saved flight configuration, members in file order.
   JsonObject configuration;
+  // The metadata's device object as written (who recorded the session), members in file order.
+  JsonObject device;
   std::vector<VorqTelemetryChannel> channels;
   // Never empty; every row holds one value per channel and `elapsed` never decreases.
   VorqSampleTable samples;

@@ -24,6 +24,9 @@ class DashboardClock {
   [[nodiscard]] virtual UtcTime utcNow() const = 0;
   // The user's local wall-clock time (file name stamps).
   [[nodiscard]] virtual QDateTime localNow() const = 0;
+  // A clock that only moves forward, from an arbitrary origin: for pacing, where a change of the
+  // wall clock must not bunch or stall what is timed by it.
+  [[nodiscard]] virtual std::chrono::microseconds monotonicNow() const = 0;
   // Runs `callback` once on the event loop after `delay`, unless the handle is destroyed first.
   [[nodiscard]] virtual std::unique_ptr<OneShotTimer> startOneShot(std::chrono::milliseconds delay,
                                                                    std::function<void()> callback) = 0;

@@ -41,7 +41,7 @@ void LiveSession::keepRecoveryJournalsIn(std::filesystem::path folder) {
 
 void LiveSession::_listenToSource() {
   _cancelSubscriptions();
-  TelemetrySource* source = _source.get();
+  TelemetrySource* source = &_listenedSource();
   const unsigned generation = _sourceGeneration;
   // Queued, so the five streams reach us in the order the source emitted them (the governor
   // merge depends on it); the generation drops whatever a former source had already queued.
@@ -84,6 +84,10 @@ void LiveSession::_listenToSource() {
       Qt::QueuedConnection);
 }
 
+TelemetrySource& LiveSession::_listenedSource() {
+  return _replay ? static_cast<TelemetrySource&>(*_replay) : *_source;
+}
+
 void LiveSession::_cancelSubscriptions() {
   // Samples (with their errors), identities, configurations, governors, opticals: disconnecting
   // completes at once, so each cancellation is over before the next begins.
@@ -99,6 +103,12 @@ void LiveSession::_cancelSubscriptions() {
 // --- stream handlers ---
 
 void LiveSession::_onSample(const TelemetrySample& sample) {
+  // A replayed sample is shown as a live one would be, and kept nowhere else: its times are
+  // already the session's own.
+  if (_replay) {
+    _showSample(sample.withGovernor(_governor).withOptical(_optical));
+    return;
+  }
   // Outside an armed session nothing is shown; while armed, the leading run of safe samples is
   // skipped, and once recording has begun every sample counts (safe ones after the cycle too).
   if (!_sessionArmed || (!_sessionStarted && sample.state == TimerState::safe)) {
@@ -120,13 +130,17 @@ void LiveSession::_onSample(const TelemetrySample& sample) {
   // The governor report is matched on the device time, so it must be merged before re-basing.
   TelemetrySample merged =
       sample.withGovernor(_governor).withOptical(_optical).withElapsed(sample.elapsed - *_sessionOrigin);
-  _liveSamples.push_back(merged);
   _appendToSession(merged);
   _journal(merged);
+  _showSample(merged);
+}
+
+void LiveSession::_showSample(const TelemetrySample& sample) {
+  _liveSamples.push_back(sample);
   if (_liveSamples.size() > kLiveSampleLimit) {
     _liveSamples.erase(_liveSamples.begin());
   }
-  _latestSample = merged;
+  _latestSample = sample;
   emit samplesAppended();
   emit changed();
 }
@@ -153,7 +167,7 @@ void LiveSession::_onConfiguration(const FlightConfiguration& configuration) {
 
 void LiveSession::_onGovernor(const GovernorTelemetry& governor) {
   // A report from before the recording began would otherwise leak into its first sample.
-  if (!_sessionArmed || !_sessionStarted) {
+  if (!_replay && (!_sessionArmed || !_sessionStarted)) {
     return;
   }
   _governor = governor;
@@ -168,7 +182,7 @@ void LiveSession::_onOptical(const OpticalTelemetry& optical) {
 // --- session ---
 
 void LiveSession::startSession() {
-  if (_disposed || !_source->isRunning() || !_identity || !_identity->isV4()) {
+  if (_disposed || _replay || !_source->isRunning() || !_identity || !_identity->isV4()) {
     return;
   }
   _noDataTimer.reset();
@@ -240,6 +254,11 @@ void LiveSession::toggleSource() {
   if (_disposed) {
     return;
   }
+  // While replaying, the source button leaves the replay.
+  if (_replay) {
+    stopReplay();
+    return;
+  }
   try {
     if (_source->isRunning()) {
       _noDataTimer.reset();
@@ -267,7 +286,7 @@ void LiveSession::toggleSource() {
 }
 
 void LiveSession::changeSource(SourceKind kind) {
-  if (_disposed || kind == _sourceKind) {
+  if (_disposed || _replay || kind == _sourceKind) {
     return;
   }
   _sourceKind = kind;
@@ -275,7 +294,7 @@ void LiveSession::changeSource(SourceKind kind) {
 }
 
 void LiveSession::selectPort(const std::optional<QString>& port) {
-  if (_disposed || !port || port == _selectedPort) {
+  if (_disposed || _replay || !port || port == _selectedPort) {
     return;
   }
   // The kind is left alone: the port list is offered only with the serial kind.
@@ -353,7 +372,8 @@ void LiveSession::refreshPorts() {
 // --- saving ---
 
 void LiveSession::exportSession(std::function<void(bool saved)> done) {
-  if (_disposed || _saving || _sessionSamples->empty()) {
+  // During a replay the identity and configuration are the replayed file's, not the recording's.
+  if (_disposed || _replay || _saving || _sessionSamples->empty()) {
     if (done) done(false);
     return;
   }
@@ -486,6 +506,9 @@ void LiveSession::dispose() {
   }
   _cancelSubscriptions();
   _noDataTimer.reset();
+  if (_replay) {
+    _replay->dispose();
+  }
   _source->dispose();
 }
 
@@ -574,6 +597,7 @@ void LiveSession::restoreRecovered(RecoveredSession session, std::filesystem::pa
   if (_disposed || session.samples.empty()) {
     return;
   }
+  stopReplay();
   _noDataTimer.reset();
   if (_source->isRunning()) {
     _source->stop();
@@ -595,6 +619,92 @@ void LiveSession::restoreRecovered(RecoveredSession session, std::filesystem::pa
   _sessionSamples = std::make_shared<std::vector<TelemetrySample>>(std::move(session.samples));
   emit samplesCleared();
   emit changed();
+}
+
+// --- replay ---
+
+void LiveSession::startReplay(std::shared_ptr<const ReplayRecording> recording, const QString& name) {
+  if (_disposed || !recording || recording->samples.empty()) {
+    return;
+  }
+  _noDataTimer.reset();
+  // The source stops as it does when the user disconnects: an armed session ends, and a
+  // recording keeps its buffer (and journal), so it can still be saved after the replay.
+  if (_source->isRunning()) {
+    _source->stop();
+  }
+  _sessionArmed = false;
+  _syncJournal();
+  _sessionStarted = false;
+  _sessionOrigin.reset();
+  _forgetLiveRecords();
+  if (_replay) {
+    _cancelSubscriptions();
+    _replay->dispose();
+  }
+  _replay = std::make_unique<ReplayTelemetrySource>(std::move(recording), _clock);
+  _replayName = name;
+  connect(_replay.get(), &ReplayTelemetrySource::playbackChanged, this, [this] {
+    if (!_disposed) emit changed();
+  });
+  _listenToSource();
+  emit samplesCleared();
+  emit changed();
+  _replay->start();
+}
+
+void LiveSession::stopReplay() {
+  if (!_replay) {
+    return;
+  }
+  _cancelSubscriptions();
+  _replay->dispose();
+  _replay.reset();
+  _replayName.clear();
+  _forgetLiveRecords();
+  _listenToSource();
+  if (!_disposed) {
+    emit samplesCleared();
+    emit changed();
+  }
+}
+
+void LiveSession::pauseReplay() {
+  if (_replay && !_disposed) _replay->pause();
+}
+
+void LiveSession::resumeReplay() {
+  if (_replay && !_disposed) _replay->resume();
+}
+
+void LiveSession::stepReplay() {
+  if (_replay && !_disposed) _replay->step();
+}
+
+void LiveSession::setReplaySpeed(double speed) {
+  if (_replay && !_disposed) _replay->setSpeed(speed);
+}
+
+void LiveSession::seekReplay(std::size_t index) {
+  if (!_replay || _disposed) {
+    return;
+  }
+  const std::vector<TelemetrySample>& samples = _replay->recording().samples;
+  index = std::min(index, samples.size());
+  // Events the replay queued before the jump belong to the old position: listening anew drops them.
+  _listenToSource();
+  const std::size_t shown = std::min(index, kLiveSampleLimit);
+  _liveSamples.assign(samples.begin() + static_cast<std::ptrdiff_t>(index - shown),
+                      samples.begin() + static_cast<std::ptrdiff_t>(index));
+  if (index > 0) {
+    _latestSample = samples[index - 1];
+    _governor = governorReportOf(samples[index - 1]);
+  } else {
+    _latestSample.reset();
+    _governor.reset();
+  }
+  emit samplesCleared();
+  _replay->seek(index);
 }
 
 void LiveSession::_showNotice(const DashboardNotice& notice) {

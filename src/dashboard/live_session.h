@@ -13,6 +13,7 @@
 #include "dashboard/dashboard_choices.h"
 #include "dashboard/dashboard_clock.h"
 #include "dashboard/dashboard_host.h"
+#include "dashboard/replay_telemetry_source.h"
 #include "dashboard/session_file_writing.h"
 #include "dashboard/telemetry_source_factory.h"
 #include "recovery/recovered_session.h"
@@ -75,6 +76,12 @@ class LiveSession : public QObject {
   // The recording holds samples that no save has written yet.
   [[nodiscard]] bool hasUnsavedSamples() const { return _sessionSamples->size() > _savedSampleCount; }
   [[nodiscard]] bool isDisposed() const { return _disposed; }
+  // A saved session is being played through the workspace in place of the source.
+  [[nodiscard]] bool isReplaying() const { return _replay != nullptr; }
+  // The replay being played, or null.
+  [[nodiscard]] const ReplayTelemetrySource* replay() const { return _replay.get(); }
+  // The name of the file being played.
+  [[nodiscard]] const QString& replayName() const { return _replayName; }
 
   // --- operations ---
   // Once: listens to the source, then lists the serial ports.
@@ -109,6 +116,20 @@ class LiveSession : public QObject {
   void discardRecording();
   // Shows the folder of a saved file in the system file manager.
   void openContainingFolder(const QString& path);
+  // Plays `recording` through the workspace as if a timer sent it, from its first sample at 1×,
+  // in place of the source, which is stopped (a running recording stops as with disconnecting)
+  // and kept with its kind. A replay is shown and nothing more: it never arms a session, never
+  // reaches the recording's buffer nor its journal, and cannot be saved.
+  void startReplay(std::shared_ptr<const ReplayRecording> recording, const QString& name);
+  // Leaves the replay: the workspace is back on the stopped source.
+  void stopReplay();
+  void pauseReplay();
+  void resumeReplay();
+  // While paused: plays the next sample.
+  void stepReplay();
+  // Goes on from sample `index`; the chart shows the samples before it.
+  void seekReplay(std::size_t index);
+  void setReplaySpeed(double speed);
   // Releases the subscriptions, the timer and the source. Afterwards events, timers and answers
   // to questions change nothing.
   void dispose();
@@ -129,6 +150,8 @@ class LiveSession : public QObject {
   void _forgetLiveRecords();
   void _clearSamples();
   void _appendToSession(const TelemetrySample& sample);
+  void _showSample(const TelemetrySample& sample);
+  [[nodiscard]] TelemetrySource& _listenedSource();
 
   void _onSample(const TelemetrySample& sample);
   void _onSampleError(const QString& message);
@@ -157,6 +180,9 @@ class LiveSession : public QObject {
   DashboardHost& _host;
 
   std::unique_ptr<TelemetrySource> _source;
+  // While a saved session is played, it is listened to in place of _source.
+  std::unique_ptr<ReplayTelemetrySource> _replay;
+  QString _replayName;
   // Bumped whenever the source is replaced or released. Each subscription carries the value it
   // was made with, so an event queued by a former source before its cancellation is ignored.
   unsigned _sourceGeneration = 0;

@@ -30,6 +30,10 @@ QDateTime SystemClock::localNow() const {
   return QDateTime::currentDateTime();
 }
 
+std::chrono::microseconds SystemClock::monotonicNow() const {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch());
+}
+
 std::unique_ptr<OneShotTimer> SystemClock::startOneShot(std::chrono::milliseconds delay,
                                                         std::function<void()> callback) {
   return std::make_unique<QtOneShotTimer>(delay, std::move(callback));

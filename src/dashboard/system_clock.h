@@ -9,6 +9,7 @@ class SystemClock final : public DashboardClock {
  public:
   [[nodiscard]] UtcTime utcNow() const override;
   [[nodiscard]] QDateTime localNow() const override;
+  [[nodiscard]] std::chrono::microseconds monotonicNow() const override;
   [[nodiscard]] std::unique_ptr<OneShotTimer> startOneShot(std::chrono::milliseconds delay,
                                                            std::function<void()> callback) override;
 };

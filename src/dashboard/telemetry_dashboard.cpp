@@ -4,7 +4,7 @@ namespace vorq {
 
 TelemetryDashboard::TelemetryDashboard(TelemetrySourceFactory& sources, DashboardClock& clock, DashboardHost& host,
                                        QObject* parent)
-    : QObject(parent), _live(sources, clock, host), _flight(host), _comparison(host) {
+    : QObject(parent), _live(sources, clock, host), _flight(host), _comparison(host), _replayOpening(host) {
   connect(&_flight, &OpenedFlight::fileChanged, this, [this] {
     if (_flight.file()) {
       showFlightViewer();
@@ -13,6 +13,12 @@ TelemetryDashboard::TelemetryDashboard(TelemetrySourceFactory& sources, Dashboar
   // The reference is the session on screen: showing another one ends the comparison.
   connect(&_flight, &OpenedFlight::fileChanged, &_comparison, &FlightComparison::clear);
   connect(&_flight, &OpenedFlight::sessionSelected, &_comparison, &FlightComparison::clear);
+  connect(&_replayOpening, &ReplayFileOpening::opened, this,
+          [this](std::shared_ptr<const ReplayRecording> recording, const QString& name) {
+            if (_disposed) return;
+            _live.startReplay(std::move(recording), name);
+            showLiveTelemetry();
+          });
 }
 
 TelemetryDashboard::~TelemetryDashboard() {
@@ -63,6 +69,7 @@ void TelemetryDashboard::dispose() {
   _live.dispose();
   _flight.dispose();
   _comparison.dispose();
+  _replayOpening.dispose();
 }
 
 }  // namespace vorq

@@ -10,6 +10,7 @@
 #include "dashboard/flight_comparison.h"
 #include "dashboard/live_session.h"
 #include "dashboard/opened_flight.h"
+#include "dashboard/replay_file_opening.h"
 #include "dashboard/telemetry_source_factory.h"
 
 namespace vorq {
@@ -58,6 +59,9 @@ class TelemetryDashboard : public QObject {
     _flight.openVorqFileAt(path, sessionId);
   }
   void closeVorqFile() { _flight.closeVorqFile(); }
+  // Asks for a .vorq file and plays its first session in the live workspace, which is shown.
+  void replayVorqFile() { _replayOpening.chooseAndOpen(); }
+  void replayVorqFileAt(const QString& path) { _replayOpening.open(path); }
   void selectSession(int index) { _flight.selectSession(index); }
   // The comparison of the session shown with others: another session of the open file, or the
   // sessions of a file the user picks. Nothing happens without an open file.
@@ -82,6 +86,7 @@ class TelemetryDashboard : public QObject {
   LiveSession _live;
   OpenedFlight _flight;
   FlightComparison _comparison;
+  ReplayFileOpening _replayOpening;
   WorkspaceMode _workspaceMode = WorkspaceMode::live;
   AudienceMode _audienceMode = AudienceMode::basic;
   bool _disposed = false;

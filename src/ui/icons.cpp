@@ -31,6 +31,8 @@ QStyle::StandardPixmap fallbackPixmap(IconName name) {
     case IconName::folderOpen: return QStyle::SP_DirOpenIcon;
     case IconName::statistics: return QStyle::SP_FileDialogContentsView;
     case IconName::close: return QStyle::SP_TitleBarCloseButton;
+    case IconName::pause: return QStyle::SP_MediaPause;
+    case IconName::skipNext: return QStyle::SP_MediaSkipForward;
   }
   return QStyle::SP_CustomBase;
 }
@@ -57,6 +59,8 @@ QString iconFileName(IconName name) {
     case IconName::folderOpen: return QStringLiteral("folder_open");
     case IconName::statistics: return QStringLiteral("query_stats");
     case IconName::close: return QStringLiteral("close");
+    case IconName::pause: return QStringLiteral("pause");
+    case IconName::skipNext: return QStringLiteral("skip_next");
   }
   return {};
 }

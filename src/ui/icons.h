@@ -29,6 +29,8 @@ enum class IconName {
   folderOpen,
   statistics,
   close,
+  pause,
+  skipNext,  // one step forward
 };
 
 // The colours of one icon per button state. An invalid `checked` or `disabled` colour is derived:

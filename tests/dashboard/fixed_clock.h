@@ -15,9 +15,10 @@ class FixedClock final : public DashboardClock {
  public:
   UtcTime utcNow() const override { return utc; }
   QDateTime localNow() const override { return local; }
+  std::chrono::microseconds monotonicNow() const override { return _elapsed; }
 
   std::unique_ptr<OneShotTimer> startOneShot(std::chrono::milliseconds delay, std::function<void()> callback) override {
-    auto pending = std::make_shared<Pending>(Pending{_elapsed + delay, std::move(callback)});
+    auto pending = std::make_shared<Pending>(Pending{_elapsed + delay + timerLatency, std::move(callback)});
     _pending.push_back(pending);
     return std::make_unique<Handle>(pending);
   }
@@ -47,6 +48,8 @@ class FixedClock final : public DashboardClock {
         std::count_if(_pending.begin(), _pending.end(), [](const auto& entry) { return !entry->cancelled; }));
   }
 
+  // How much later than asked every timer fires, as a loaded machine's timers do.
+  std::chrono::milliseconds timerLatency{0};
   UtcTime utc = UtcTime(std::chrono::seconds(1'740'819'907));  // 2025-03-01 09:05:07 UTC
   QDateTime local = QDateTime(QDate(2025, 3, 1), QTime(9, 5, 7));
 

@@ -82,7 +82,7 @@ TEST(ThemeTest, TypeScaleUsesTheEmbeddedFontWhenPresent) {
 
 TEST(IconsTest, EveryIconIsEmbeddedAndDrawnInItsTintAtTheDevicePixelRatio) {
   const QColor tint(0xFF, 0x40, 0x20);
-  for (int value = 0; value <= static_cast<int>(IconName::close); ++value) {
+  for (int value = 0; value <= static_cast<int>(IconName::skipNext); ++value) {
     const auto name = static_cast<IconName>(value);
     SCOPED_TRACE(iconFileName(name).toStdString());
     const QIcon drawn = icon(name, tint);

@@ -59,8 +59,8 @@ TEST_F(WindowShellTest, MenusListTheirEntriesInOrderWithoutShortcuts) {
   for (QAction* menu : find<QMenuBar>("menu-bar")->actions()) titles.append(menu->text());
   EXPECT_EQ(titles, (QStringList{"Archivo", "Ver", "Herramientas", "Ayuda"}));
   EXPECT_EQ(entries("file-menu"),
-            (QStringList{"Abrir archivo Vorq...", "Comparar con archivo Vorq...", "Cerrar archivo",
-                         "Biblioteca de vuelos...", "—", "Salir"}));
+            (QStringList{"Abrir archivo Vorq...", "Comparar con archivo Vorq...", "Reproducir archivo Vorq...",
+                         "Cerrar archivo", "Biblioteca de vuelos...", "—", "Salir"}));
   EXPECT_EQ(entries("view-menu"), (QStringList{"Telemetría en vivo", "Visualizador de vuelos", "—",
                                                "Mostrar diagnóstico de conexión", "Restablecer zoom"}));
   EXPECT_EQ(entries("tools-menu"), (QStringList{"Configuración"}));

@@ -73,7 +73,7 @@ void ConnectionBar::render(const ConnectionState& state) {
     _sessionButton->setText(state.sessionArmed ? QStringLiteral("Parar sesión") : QStringLiteral("Iniciar"));
     setButtonIcon(_sessionButton, state.sessionArmed ? IconName::stop : IconName::record);
   }
-  _sourceButton->setText(sourceButtonText(state.running, state.sourceKind));
+  _sourceButton->setText(sourceButtonText(state));
 }
 
 }  // namespace vorq

@@ -11,12 +11,21 @@ QString text(std::string_view utf8) {
 
 const QString kSeparator = QStringLiteral(" · ");
 
+ReplayStatus replayStatusOf(const LiveSession& session) {
+  const ReplayTelemetrySource* replay = session.replay();
+  if (replay == nullptr) return ReplayStatus::none;
+  if (replay->isFinished()) return ReplayStatus::finished;
+  return replay->isPaused() ? ReplayStatus::paused : ReplayStatus::playing;
+}
+
 }  // namespace
 
 ConnectionState ConnectionState::of(const LiveSession& session) {
   const std::optional<TelemetrySample>& latest = session.latestSample();
+  const ReplayStatus replay = replayStatusOf(session);
   return {
-      .running = session.isSourceRunning(),
+      .running = session.isSourceRunning() || replay != ReplayStatus::none,
+      .replay = replay,
       .timerState = latest ? latest->state : TimerState::safe,
       .sourceKind = session.sourceKind(),
       .identity = session.identity(),
@@ -28,6 +37,12 @@ ConnectionState ConnectionState::of(const LiveSession& session) {
 }
 
 QString connectionStatusText(const ConnectionState& state) {
+  switch (state.replay) {
+    case ReplayStatus::none: break;
+    case ReplayStatus::playing: return QStringLiteral("Reproduciendo sesión grabada");
+    case ReplayStatus::paused: return QStringLiteral("Reproducción en pausa");
+    case ReplayStatus::finished: return QStringLiteral("Reproducción terminada");
+  }
   if (!state.running) return QStringLiteral("Sin datos");
   if (state.sessionArmed && state.sessionStarted) return QStringLiteral("Sesión de laboratorio activa");
   if (state.sessionArmed) return QStringLiteral("Sesión armada · esperando arranque");
@@ -46,7 +61,12 @@ QString identityLine(const ConnectionState& state) {
 }
 
 bool offersSessionButton(const ConnectionState& state) {
-  return state.running && state.identity && state.identity->isV4();
+  return state.running && state.replay == ReplayStatus::none && state.identity && state.identity->isV4();
+}
+
+QString sourceButtonText(const ConnectionState& state) {
+  if (state.replay != ReplayStatus::none) return QStringLiteral("Detener reproducción");
+  return sourceButtonText(state.running, state.sourceKind);
 }
 
 QString sourceButtonText(bool running, SourceKind kind) {

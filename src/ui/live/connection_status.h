@@ -15,8 +15,18 @@ namespace vorq {
 
 class LiveSession;
 
+// Whether a saved session is being played through the workspace, and how far it has got.
+enum class ReplayStatus {
+  none,
+  playing,
+  paused,
+  finished,
+};
+
 struct ConnectionState {
+  // True while the source runs, and while a replay is shown.
   bool running = false;
+  ReplayStatus replay = ReplayStatus::none;
   // The latest sample's state, or safe when there is none.
   TimerState timerState = TimerState::safe;
   SourceKind sourceKind = SourceKind::simulator;
@@ -34,9 +44,12 @@ struct ConnectionState {
 [[nodiscard]] QString connectionStatusText(const ConnectionState& state);
 // Name, firmware, timer state, and the degraded flag and fault when there are any.
 [[nodiscard]] QString identityLine(const ConnectionState& state);
-// A session can be armed or stopped only with a running source and a V4 timer.
+// A session can be armed or stopped only with a running source and a V4 timer, never during a
+// replay.
 [[nodiscard]] bool offersSessionButton(const ConnectionState& state);
 // "Iniciar simulación", "Escuchar Wi-Fi", "Conectar", "Detener simulador" or "Desconectar".
 [[nodiscard]] QString sourceButtonText(bool running, SourceKind kind);
+// The same, or "Detener reproducción" while a replay is shown.
+[[nodiscard]] QString sourceButtonText(const ConnectionState& state);
 
 }  // namespace vorq

@@ -12,6 +12,7 @@
 #include "ui/live/live_chart_card.h"
 #include "ui/live/live_top_controls.h"
 #include "ui/live/metric_grid.h"
+#include "ui/live/replay_bar.h"
 #include "ui/live/source_selector.h"
 #include "ui/widgets/audience_selector.h"
 #include "ui/widgets/workspace_selector.h"
@@ -30,6 +31,7 @@ LiveWorkspace::LiveWorkspace(TelemetryDashboard& dashboard, QWidget* parent)
       _audienceSelector(new AudienceSelector),
       _topControls(new LiveTopControls(_workspaceSelector, _sourceSelector, _audienceSelector)),
       _connectionBar(new ConnectionBar),
+      _replayBar(new ReplayBar),
       _configurationCard(new FlightConfigurationCard),
       _metrics(new MetricGrid),
       _acquisitionNotice(new AcquisitionNotice),
@@ -45,6 +47,7 @@ LiveWorkspace::LiveWorkspace(TelemetryDashboard& dashboard, QWidget* parent)
   auto* sections = new QVBoxLayout;
   sections->setSpacing(16);
   sections->addWidget(_connectionBar);
+  sections->addWidget(_replayBar);
   sections->addWidget(_configurationCard);
   sections->addWidget(_metrics);
   sections->addWidget(_acquisitionNotice);
@@ -74,7 +77,8 @@ LiveWorkspace::LiveWorkspace(TelemetryDashboard& dashboard, QWidget* parent)
   // Connecting and arming begin a new recording, which empties the last one: an unsaved
   // recording is asked about first.
   connect(_connectionBar, &ConnectionBar::toggleSourceRequested, &_dashboard, [this] {
-    if (_dashboard.live().isSourceRunning()) {
+    // Stopping (or leaving a replay) loses nothing.
+    if (_dashboard.live().isSourceRunning() || _dashboard.live().isReplaying()) {
       _dashboard.toggleSource();
       return;
     }
@@ -93,7 +97,13 @@ LiveWorkspace::LiveWorkspace(TelemetryDashboard& dashboard, QWidget* parent)
       if (controller != nullptr) controller->startSession();
     });
   });
-  const LiveSession& session = _dashboard.live();
+  LiveSession& live = _dashboard.live();
+  connect(_replayBar, &ReplayBar::pauseRequested, &live, &LiveSession::pauseReplay);
+  connect(_replayBar, &ReplayBar::resumeRequested, &live, &LiveSession::resumeReplay);
+  connect(_replayBar, &ReplayBar::stepRequested, &live, &LiveSession::stepReplay);
+  connect(_replayBar, &ReplayBar::speedChosen, &live, &LiveSession::setReplaySpeed);
+  connect(_replayBar, &ReplayBar::seekRequested, &live, &LiveSession::seekReplay);
+  const LiveSession& session = live;
   connect(&session, &LiveSession::changed, this, &LiveWorkspace::refresh);
   connect(&session, &LiveSession::samplesAppended, this,
           [this] { _chartCard->showSamples(_dashboard.live().liveSamples()); });
@@ -125,8 +135,11 @@ void LiveWorkspace::refresh() {
   const AudienceMode audience = _dashboard.audienceMode();
   _workspaceSelector->setMode(_dashboard.workspaceMode());
   _audienceSelector->setMode(audience);
-  _sourceSelector->render(state.sourceKind(), state.ports(), state.selectedPort(), state.isSourceRunning());
+  // During a replay the selector keeps showing the kind chosen before, and cannot change it.
+  _sourceSelector->render(state.sourceKind(), state.ports(), state.selectedPort(),
+                          state.isSourceRunning() || state.isReplaying());
   _connectionBar->render(ConnectionState::of(state));
+  _replayBar->render(state);
   _configurationCard->render(state.configuration());
   _metrics->render(
       audience, {.latest = state.latestSample(), .configuration = state.configuration(), .governor = state.governor()});

@@ -3,11 +3,11 @@
 #include <QScrollArea>
 
 // The live workspace's body: a scrolling column of the top controls, the connection bar, the
-// flight configuration, the metric cards, the acquisition notice and the chart. It is built
-// once and follows the live session and the view choices by itself: refresh() brings every
-// widget up to date (texts, enabled and shown states), so the ten updates a second a running
-// source makes rebuild nothing, and the chart is handed new samples only when they change. The
-// scroll bar's width is kept free when it is hidden, so nothing moves sideways when it appears.
+// replay controls (only while a saved session is played), the flight configuration, the metric cards, the acquisition
+// notice and the chart. It is built once and follows the live session and the view choices by itself: refresh() brings
+// every widget up to date (texts, enabled and shown states), so the ten updates a second a running source makes rebuild
+// nothing, and the chart is handed new samples only when they change. The scroll bar's width is kept free when it is
+// hidden, so nothing moves sideways when it appears.
 
 namespace vorq {
 
@@ -18,6 +18,7 @@ class FlightConfigurationCard;
 class LiveChartCard;
 class LiveTopControls;
 class MetricGrid;
+class ReplayBar;
 class SourceSelector;
 class TelemetryDashboard;
 class WorkspaceSelector;
@@ -46,6 +47,7 @@ class LiveWorkspace : public QScrollArea {
   AudienceSelector* _audienceSelector;
   LiveTopControls* _topControls;
   ConnectionBar* _connectionBar;
+  ReplayBar* _replayBar;
   FlightConfigurationCard* _configurationCard;
   MetricGrid* _metrics;
   AcquisitionNotice* _acquisitionNotice;

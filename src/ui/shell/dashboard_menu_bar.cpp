@@ -36,6 +36,7 @@ DashboardMenuBar::DashboardMenuBar(TelemetryDashboard& dashboard, QWidget* paren
   QMenu* file = addNamedMenu(this, QStringLiteral("Archivo"), "file-menu");
   QAction* open = addEntry(file, QStringLiteral("Abrir archivo Vorq..."), "open-vorq-file-action");
   _compareFile = addEntry(file, QStringLiteral("Comparar con archivo Vorq..."), "compare-vorq-file-action");
+  QAction* replay = addEntry(file, QStringLiteral("Reproducir archivo Vorq..."), "replay-vorq-file-action");
   _closeFile = addEntry(file, QStringLiteral("Cerrar archivo"), "close-vorq-file-action");
   QAction* library = addEntry(file, QStringLiteral("Biblioteca de vuelos..."), "flight-library-action");
   file->addSeparator();
@@ -58,6 +59,7 @@ DashboardMenuBar::DashboardMenuBar(TelemetryDashboard& dashboard, QWidget* paren
 
   connect(open, &QAction::triggered, &_dashboard, &TelemetryDashboard::openVorqFile);
   connect(_compareFile, &QAction::triggered, &_dashboard, &TelemetryDashboard::compareWithFile);
+  connect(replay, &QAction::triggered, &_dashboard, &TelemetryDashboard::replayVorqFile);
   connect(_closeFile, &QAction::triggered, &_dashboard, &TelemetryDashboard::closeVorqFile);
   connect(quit, &QAction::triggered, this, &DashboardMenuBar::quitRequested);
   connect(_showLive, &QAction::triggered, &_dashboard, &TelemetryDashboard::showLiveTelemetry);

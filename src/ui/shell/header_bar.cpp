@@ -32,6 +32,9 @@ Badge badgeFor(SourceKind kind) {
   return {IconName::science, {}};
 }
 
+// A replay is no source of its own: the badge says what is being shown.
+const Badge kReplayBadge{IconName::play, QStringLiteral("REPRODUCCIÓN")};
+
 }  // namespace
 
 QString workspaceTitle(WorkspaceMode mode) {
@@ -63,6 +66,8 @@ HeaderBar::HeaderBar(TelemetryDashboard& dashboard, QWidget* parent)
     _sourceBadge->setText(badgeFor(kind).text);
     widestBadge = std::max(widestBadge, _sourceBadge->sizeHint().width());
   }
+  _sourceBadge->setText(kReplayBadge.text);
+  widestBadge = std::max(widestBadge, _sourceBadge->sizeHint().width());
   _sourceBadge->setMinimumWidth(widestBadge);
 
   auto* row = new QHBoxLayout(this);
@@ -97,8 +102,8 @@ void HeaderBar::refresh() {
   const LiveSession& session = _dashboard.live();
   _clearButton->setEnabled(!session.liveSamples().empty() || !session.sessionSamples().empty() ||
                            session.latestSample().has_value());
-  // Busy while a save is being written: one save at a time.
-  _saveButton->setEnabled(!session.sessionSamples().empty() && !session.isSaving());
+  // Busy while a save is being written: one save at a time. A replay is never saved.
+  _saveButton->setEnabled(!session.sessionSamples().empty() && !session.isSaving() && !session.isReplaying());
   _saveButton->setToolTip(session.isSaving() ? QStringLiteral("Guardando sesión Vorq…")
                                              : QStringLiteral("Guardar sesión Vorq"));
   if (session.isSaving()) {
@@ -106,7 +111,7 @@ void HeaderBar::refresh() {
   } else {
     _saveButton->unsetCursor();
   }
-  const Badge badge = badgeFor(session.sourceKind());
+  const Badge badge = session.isReplaying() ? kReplayBadge : badgeFor(session.sourceKind());
   _sourceBadge->setIconName(badge.icon);
   _sourceBadge->setText(badge.text);
 }
