@@ -8,15 +8,25 @@
 
 namespace vorq::cli {
 
-// One session as CSV (RFC 4180: comma-separated, CR LF line ends, fields with a comma, quote
-// or line break quoted): the header elapsed_us,sequence and the channel ids, then one line per
-// sample. Absent values are empty fields.
+// How a table is spelled. The default is RFC 4180. Excel in a Spanish locale opens a file well
+// only in its own form: a UTF-8 byte order mark (without one it reads the text in the ANSI code
+// page), ";" between fields and a decimal comma.
+struct CsvDialect {
+  char separator = ',';
+  char decimalMark = '.';
+  bool byteOrderMark = false;
+};
+inline constexpr CsvDialect kSpanishExcelCsv{.separator = ';', .decimalMark = ',', .byteOrderMark = true};
+
+// One session as CSV (CR LF line ends, fields with the separator, a quote or a line break
+// quoted): the header elapsed_us,sequence and the channel ids, then one line per sample.
+// Absent values are empty fields.
 //
 // A text from the file that starts with =, +, -, @, a tab or a carriage return gets a leading
 // apostrophe, so that a spreadsheet shows it instead of running it as a formula.
-void writeSessionCsv(std::ostream& out, const VorqTelemetrySession& session);
+void writeSessionCsv(std::ostream& out, const VorqTelemetrySession& session, const CsvDialect& dialect = {});
 
 // Appends one field, quoted and guarded as above.
-void appendCsvText(std::string& out, std::string_view text);
+void appendCsvText(std::string& out, std::string_view text, char separator = ',');
 
 }  // namespace vorq::cli

@@ -5,33 +5,37 @@
 #include "cli/argument_reader.h"
 #include "cli/commands.h"
 #include "cli/csv_writer.h"
+#include "cli/utf8_path.h"
 #include "cli/vorq_file_loading.h"
 
 namespace vorq::cli {
 namespace {
 
-constexpr const char* kUsage = "vorq export-csv ARCHIVO [--session ID] [-o SALIDA]";
+constexpr const char* kUsage = "vorq export-csv ARCHIVO [--session ID] [-o SALIDA] [--excel]";
 
 // With several sessions and one output name, each session gets the name with its position:
 // vuelo.csv → vuelo-1.csv, vuelo-2.csv. Positions, not the ids in the file, so that nothing
 // read from the file can steer where files are written.
 std::filesystem::path numberedPath(const std::filesystem::path& output, std::size_t position) {
+  std::filesystem::path name = output.stem();
+  name += "-" + std::to_string(position);
+  name += output.extension();
   std::filesystem::path path = output;
-  path.replace_filename(output.stem().string() + "-" + std::to_string(position) + output.extension().string());
+  path.replace_filename(name);
   return path;
 }
 
-bool writeFile(const std::filesystem::path& path, const VorqTelemetrySession& session) {
+bool writeFile(const std::filesystem::path& path, const VorqTelemetrySession& session, const CsvDialect& dialect) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (out) {
-    writeSessionCsv(out, session);
+    writeSessionCsv(out, session, dialect);
     out.close();
   }
   if (!out) {
-    std::cerr << "No se pudo escribir el archivo " << path.string() << "\n";
+    std::cerr << "No se pudo escribir el archivo " << utf8Text(path) << "\n";
     return false;
   }
-  std::cerr << "Sesión " << session.id << ": " << session.samples.size() << " muestras en " << path.string() << "\n";
+  std::cerr << "Sesión " << session.id << ": " << session.samples.size() << " muestras en " << utf8Text(path) << "\n";
   return true;
 }
 
@@ -43,6 +47,7 @@ int runExportCsv(const Arguments& arguments) {
   ArgumentReader reader(arguments);
   const std::optional<std::string> sessionId = reader.option("--session");
   const std::optional<std::string> output = reader.option("-o");
+  const CsvDialect dialect = reader.flag("--excel") ? kSpanishExcelCsv : CsvDialect{};
   int exitCode = 0;
   const std::optional<VorqTelemetryFile> file = loadVorqFileArgument(reader, "export-csv", kUsage, exitCode);
   if (!file) {
@@ -67,15 +72,15 @@ int runExportCsv(const Arguments& arguments) {
                 << " sesiones; elige una con --session o escribe en archivos con -o\n";
       return kExitOtherFailure;
     }
-    writeSessionCsv(std::cout, *sessions.front());
+    writeSessionCsv(std::cout, *sessions.front(), dialect);
     std::cout.flush();
     return std::cout ? 0 : kExitOtherFailure;
   }
 
   for (std::size_t i = 0; i < sessions.size(); ++i) {
     const std::filesystem::path target =
-        sessions.size() == 1 ? std::filesystem::path(*output) : numberedPath(*output, i + 1);
-    if (!writeFile(target, *sessions[i])) {
+        sessions.size() == 1 ? pathFromUtf8(*output) : numberedPath(pathFromUtf8(*output), i + 1);
+    if (!writeFile(target, *sessions[i], dialect)) {
       return kExitOtherFailure;
     }
   }

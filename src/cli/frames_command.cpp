@@ -6,6 +6,7 @@
 #include "cli/argument_reader.h"
 #include "cli/commands.h"
 #include "cli/packet_json.h"
+#include "cli/utf8_path.h"
 #include "telemetry/telemetry_frame_parser.h"
 
 namespace vorq::cli {
@@ -26,7 +27,7 @@ int runFrames(const Arguments& arguments) {
   std::ifstream file;
   std::istream* input = &std::cin;
   if (path != "-") {
-    file.open(path, std::ios::binary);
+    file.open(pathFromUtf8(path), std::ios::binary);
     if (!file) {
       std::cerr << "No se pudo leer el archivo " << path << "\n";
       return 1;

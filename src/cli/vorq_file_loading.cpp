@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "cli/utf8_path.h"
 #include "container/vorq_format.h"
 #include "container/vorq_telemetry_reader.h"
 
@@ -25,12 +26,13 @@ std::string openFailure(int error) {
 // At most one byte past the reader's limit: enough for it to refuse an oversized file
 // without this tool reading gigabytes first.
 std::vector<std::uint8_t> readFile(const std::string& path) {
+  const std::filesystem::path file = pathFromUtf8(path);
   std::error_code ignored;
-  if (std::filesystem::is_directory(path, ignored)) {
+  if (std::filesystem::is_directory(file, ignored)) {
     throw std::runtime_error(path + ": es una carpeta");
   }
   errno = 0;
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(file, std::ios::binary);
   if (!in) {
     throw std::runtime_error(path + ": " + openFailure(errno));
   }
@@ -48,7 +50,7 @@ std::vector<std::uint8_t> readFile(const std::string& path) {
 std::optional<VorqTelemetryFile> loadVorqFile(const std::string& path, int& exitCode) {
   try {
     const std::vector<std::uint8_t> bytes = readFile(path);
-    return VorqTelemetryReader::decode(bytes, std::filesystem::path(path).filename().string());
+    return VorqTelemetryReader::decode(bytes, utf8Text(pathFromUtf8(path).filename()));
   } catch (const VorqFormatError& error) {
     std::cerr << "Archivo Vorq no válido: " << error.what() << "\n";
     exitCode = kExitInvalidFile;
