@@ -17,14 +17,21 @@ function(vorq_add_layer name)
 endfunction()
 
 # One test executable per layer, built from every *_test.cpp in the folder. Subfolders named in
-# EXCLUDE hold code the layer builds on its own (a test-double library, say).
+# EXCLUDE hold code the layer builds on its own (a test-double library, say). Files named in
+# HOST_ONLY run the build machine's own programs (python3, sha256sum), which a cross-built test
+# cannot start, so they are left out of cross builds.
 function(vorq_add_layer_tests name)
-  cmake_parse_arguments(TESTS "" "" "DEPENDS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(TESTS "" "" "DEPENDS;EXCLUDE;HOST_ONLY" ${ARGN})
   file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp"
        "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   foreach(folder IN LISTS TESTS_EXCLUDE)
     list(FILTER test_sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${folder}/")
   endforeach()
+  if(CMAKE_CROSSCOMPILING)
+    foreach(file IN LISTS TESTS_HOST_ONLY)
+      list(REMOVE_ITEM test_sources "${CMAKE_CURRENT_SOURCE_DIR}/${file}")
+    endforeach()
+  endif()
   if(NOT test_sources)
     return()
   endif()

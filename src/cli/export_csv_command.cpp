@@ -18,7 +18,8 @@ constexpr const char* kUsage = "vorq export-csv ARCHIVO [--session ID] [-o SALID
 // read from the file can steer where files are written.
 std::filesystem::path numberedPath(const std::filesystem::path& output, std::size_t position) {
   std::filesystem::path name = output.stem();
-  name += "-" + std::to_string(position);
+  name += "-";
+  name += std::to_string(position);
   name += output.extension();
   std::filesystem::path path = output;
   path.replace_filename(name);

@@ -72,23 +72,30 @@ TEST(Iso8601Test, TextsOutsideTheGrammarAreRefused) {
   }
 }
 
+// Sets (or, with nullptr, clears) the TZ variable the C library's local time follows.
+void setTimeZoneVariable(const char* zone) {
+#ifdef _WIN32
+  _putenv_s("TZ", zone != nullptr ? zone : "");
+  _tzset();
+#else
+  if (zone != nullptr) {
+    setenv("TZ", zone, 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
+#endif
+}
+
 class LocalZone {
  public:
   explicit LocalZone(const char* zone) {
     if (const char* old = std::getenv("TZ")) {
       _old = old;
     }
-    setenv("TZ", zone, 1);
-    tzset();
+    setTimeZoneVariable(zone);
   }
-  ~LocalZone() {
-    if (_old) {
-      setenv("TZ", _old->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
+  ~LocalZone() { setTimeZoneVariable(_old ? _old->c_str() : nullptr); }
 
  private:
   std::optional<std::string> _old;
@@ -99,8 +106,11 @@ TEST(Iso8601Test, TimesWithoutZoneAreLocalTime) {
   EXPECT_EQ(parseIso8601("2025-03-01T13:00:00"), kNoon);
   EXPECT_EQ(parseIso8601("2025-03-01 13:00:00.25"), kNoon + 250ms);
   EXPECT_EQ(parseIso8601("2025-03-01"), kNoon - 13h);
-  // Summer time: two hours ahead of UTC.
+#ifndef _WIN32
+  // Summer time: two hours ahead of UTC. Windows' C library takes only the zone's names and
+  // offset from TZ, not its summer-time rules, so there this zone cannot be set up.
   EXPECT_EQ(parseIso8601("2025-07-01T14:00"), sys_days(year(2025) / 7 / 1) + 12h);
+#endif
 }
 
 }  // namespace
