@@ -18,6 +18,7 @@
 #include <QPainter>
 
 #include "chart/rpm_chart_painter.h"
+#include "look/embedded_font.h"
 #include "run_benchmarks.h"
 
 namespace {
@@ -64,7 +65,7 @@ void paintFrame(RpmChartPainter& painter, QImage& image, QPointF pointer) {
 void FullRepaint(benchmark::State& state) {
   const auto& samples = flightOf(static_cast<std::size_t>(state.range(0)));
   QImage image(kCanvas, QImage::Format_ARGB32_Premultiplied);
-  RpmChartPainter painter;
+  RpmChartPainter painter(themeFontFamily());
   for (auto _ : state) {
     painter.setSamples(samples);  // new data: nothing kept from the last frame applies
     paintFrame(painter, image, QPointF(700, 150));
@@ -75,7 +76,7 @@ void FullRepaint(benchmark::State& state) {
 void HoverRepaint(benchmark::State& state) {
   const auto& samples = flightOf(static_cast<std::size_t>(state.range(0)));
   QImage image(kCanvas, QImage::Format_ARGB32_Premultiplied);
-  RpmChartPainter painter;
+  RpmChartPainter painter(themeFontFamily());
   painter.setSamples(samples);
   paintFrame(painter, image, QPointF(100, 100));
   double x = 60.0;

@@ -8,6 +8,14 @@
 //
 // Reported: datagrams handled per second, frames decoded, kernel drops, and the process's
 // resident memory after the run and at its peak, which must not grow with the datagram count.
+//
+// The count ends at a marker, not after a quiet spell: once the sender is through, a
+// configuration frame is sent until it comes out of the source. The socket and the queued
+// deliveries are both first in, first out, so by then every datagram sent before it has been
+// read and every sample from it delivered, however long a loaded machine kept the process from
+// running. A dropped datagram costs at most the frames it carries (two): the parser resumes
+// one byte after a failed frame, so the half of a split frame left behind cannot swallow the
+// frame that follows it.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -18,6 +26,7 @@
 #include <QHostAddress>
 #include <QTimer>
 #include <QUdpSocket>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <fstream>
@@ -140,6 +149,15 @@ bool spinUntil(const std::function<bool()>& done, int timeoutMs) {
   return true;
 }
 
+// The most frames `drops` lost datagrams of the plan can take with them: first the datagrams
+// carrying two frames, then those carrying one, then one half of each split frame.
+std::int64_t mostFramesLost(std::int64_t drops, std::int64_t datagrams) {
+  const std::int64_t cycles = datagrams / kDatagramsPerCycle;
+  const std::int64_t doubles = std::min(drops, cycles);
+  const std::int64_t singles = std::min(drops - doubles, 2 * cycles);
+  return 2 * doubles + singles;
+}
+
 // What the listener saw, checked as it arrives.
 struct Tally {
   std::atomic<std::int64_t> decoded{0};
@@ -171,6 +189,9 @@ void runStress(benchmark::State& state, bool paced) {
     std::atomic<bool> identified{false};
     QObject::connect(
         &source, &TelemetrySource::identities, &listener, [&] { identified = true; }, Qt::QueuedConnection);
+    bool markerArrived = false;
+    QObject::connect(
+        &source, &TelemetrySource::configurations, &listener, [&] { markerArrived = true; }, Qt::QueuedConnection);
     source.start();
 
     QUdpSocket probe;
@@ -207,16 +228,27 @@ void runStress(benchmark::State& state, bool paced) {
       }
       sent = true;
     });
-    // Done when everything arrived, or once the sender is through and the flow has dried up.
-    spinUntil(
+    // Done when the marker, sent only after everything else, has come through (resent now and
+    // then, since the kernel may drop it too while the buffer is still full).
+    const QByteArray marker = bytes(testing::configurationFrame(FlightConfiguration{}));
+    auto lastMarker = std::chrono::steady_clock::time_point{};
+    const bool drained = spinUntil(
         [&] {
-          if (tally.decoded.load() == framesSent) {
-            return true;
+          if (!sent.load()) {
+            return false;
           }
-          return sent.load() && std::chrono::steady_clock::now() - tally.lastArrival > std::chrono::milliseconds(300);
+          if (!markerArrived && std::chrono::steady_clock::now() - lastMarker > std::chrono::milliseconds(20)) {
+            probe.writeDatagram(marker, QHostAddress::LocalHost, port);
+            lastMarker = std::chrono::steady_clock::now();
+          }
+          return markerArrived;
         },
         120'000);
     sender.join();
+    if (!drained) {
+      state.SkipWithError("the marker sent after the datagrams never came out of the source");
+      return;
+    }
     const double seconds = std::chrono::duration<double>(tally.lastArrival - begin).count();
     state.SetIterationTime(seconds);
 
@@ -231,11 +263,11 @@ void runStress(benchmark::State& state, bool paced) {
     state.counters["peak_rss_MiB"] = static_cast<double>(peakResidentKilobytes()) / 1024.0;
     source.dispose();
 
-    // A dropped datagram costs at most the two frames it carries; anything more went missing
-    // inside the station.
+    // Frames missing beyond what the dropped datagrams could have carried went missing inside
+    // the station.
     if (tally.wrong != 0) {
       state.SkipWithError("a decoded sample was out of order or not what was sent");
-    } else if (drops == 0 ? decoded != framesSent : decoded < framesSent - 2 * drops) {
+    } else if (framesSent - decoded > mostFramesLost(drops, static_cast<std::int64_t>(plan.size()))) {
       state.SkipWithError("frames the socket delivered were not decoded");
     }
   }

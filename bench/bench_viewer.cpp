@@ -22,6 +22,7 @@
 #include "chart/rpm_chart_painter.h"
 #include "chart/session_rpm_series.h"
 #include "container/channel_table.h"
+#include "look/embedded_font.h"
 #include "run_benchmarks.h"
 #include "support/vorq_samples.h"
 
@@ -106,7 +107,7 @@ void ShowSessionChart(benchmark::State& state) {
   QImage image(1200, 400, QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
     const RpmChartSeries series = rpmChartSeries(session);
-    RpmChartPainter painter;
+    RpmChartPainter painter(themeFontFamily());
     painter.setSamples(series);
     image.fill(Qt::black);
     QPainter canvas(&image);

@@ -1,9 +1,13 @@
 # One static library per layer. A layer's sources are every .cpp/.h in its folder, so adding a
-# file to a layer never means editing a shared list.
+# file to a layer never means editing a shared list. Subfolders named in EXCLUDE are libraries
+# of their own (the widgets over a layer that needs only Qt Gui, say).
 function(vorq_add_layer name)
-  cmake_parse_arguments(LAYER "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(LAYER "" "" "DEPENDS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE layer_sources CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  foreach(folder IN LISTS LAYER_EXCLUDE)
+    list(FILTER layer_sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${folder}/")
+  endforeach()
   if(NOT layer_sources MATCHES "\\.cpp")
     # A layer that holds no code yet still carries its dependencies to its users.
     add_library(${name} INTERFACE)

@@ -1,4 +1,4 @@
-#include "ui/vorq_telemetry_app.h"
+#include "ui/shell/vorq_telemetry_app.h"
 
 int main(int argc, char* argv[]) {
   vorq::VorqTelemetryApp application(argc, argv);

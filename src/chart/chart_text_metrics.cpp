@@ -4,23 +4,24 @@ namespace vorq {
 
 namespace {
 
-QFont chartFont(double pixels) {
-  QFont font;
+QFont chartFont(const QString& family, double pixels) {
+  QFont font(family);
   font.setPixelSize(static_cast<int>(pixels));
   return font;
 }
 
 }  // namespace
 
-QFont chartAxisLabelFont() {
-  return chartFont(kAxisLabelFontPixels);
+QFont chartAxisLabelFont(const QString& family) {
+  return chartFont(family, kAxisLabelFontPixels);
 }
 
-QFont chartReadOutFont() {
-  return chartFont(kReadOutFontPixels);
+QFont chartReadOutFont(const QString& family) {
+  return chartFont(family, kReadOutFontPixels);
 }
 
-FontChartTextMetrics::FontChartTextMetrics() : _axisLabel(chartAxisLabelFont()), _readOut(chartReadOutFont()) {}
+FontChartTextMetrics::FontChartTextMetrics(const QString& family)
+    : _axisLabel(chartAxisLabelFont(family)), _readOut(chartReadOutFont(family)) {}
 
 QSizeF FontChartTextMetrics::axisLabelSize(const QString& text) const {
   return {_axisLabel.horizontalAdvance(text), _axisLabel.height()};

@@ -12,10 +12,10 @@ inline constexpr double kReadOutFontPixels = 12.0;
 inline constexpr double kReadOutLineHeight = 15.0;
 inline constexpr double kAxisLabelFontPixels = 11.0;
 
-// The chart fonts: the application's default family at fixed pixel sizes, so the text does not
-// grow with the system's text scaling.
-QFont chartAxisLabelFont();
-QFont chartReadOutFont();
+// The chart fonts: the given family at fixed pixel sizes, so the text does not grow with the
+// system's text scaling.
+QFont chartAxisLabelFont(const QString& family);
+QFont chartReadOutFont(const QString& family);
 
 // Text sizes the chart geometry needs. The geometry asks through this interface so tests can
 // fix the sizes and check positions without a window or a font.
@@ -28,10 +28,10 @@ class ChartTextMetrics {
   [[nodiscard]] virtual double readOutLineWidth(const QString& text) const = 0;
 };
 
-// The sizes as the chart fonts lay the texts out.
+// The sizes as the chart fonts of `family` lay the texts out.
 class FontChartTextMetrics final : public ChartTextMetrics {
  public:
-  FontChartTextMetrics();
+  explicit FontChartTextMetrics(const QString& family);
 
   [[nodiscard]] QSizeF axisLabelSize(const QString& text) const override;
   [[nodiscard]] double readOutLineWidth(const QString& text) const override;

@@ -82,14 +82,14 @@ void strokeRpmCurve(QPainter& painter, std::span<const QPointF> points, const QC
 }
 
 void drawRpmChartLayer(QPainter& painter, const RpmChartGeometry& geometry, std::span<const RpmCurvePath> curves,
-                       QRectF visible) {
+                       const QString& fontFamily, QRectF visible) {
   if (!geometry.hasPlotArea) {
     return;
   }
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
-  painter.setFont(chartAxisLabelFont());
+  painter.setFont(chartAxisLabelFont(fontFamily));
   painter.setBrush(Qt::NoBrush);
   const QPen gridPen = linePen(0.08);
   const QPen labelPen(white(0.68));
@@ -121,7 +121,7 @@ void drawRpmChartLayer(QPainter& painter, const RpmChartGeometry& geometry, std:
   painter.restore();
 }
 
-void drawRpmChartReadOut(QPainter& painter, const RpmChartReadOut& readOut) {
+void drawRpmChartReadOut(QPainter& painter, const RpmChartReadOut& readOut, const QString& fontFamily) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
@@ -142,7 +142,7 @@ void drawRpmChartReadOut(QPainter& painter, const RpmChartReadOut& readOut) {
   painter.setBrush(Qt::NoBrush);
   painter.drawRoundedRect(readOut.box, kReadOutCornerRadius, kReadOutCornerRadius);
 
-  painter.setFont(chartReadOutFont());
+  painter.setFont(chartReadOutFont(fontFamily));
   for (const ReadOutLine& line : readOut.lines) {
     painter.setPen(line.color);
     drawTextLine(painter, line.text, line.topLeft, kReadOutLineHeight);

@@ -14,13 +14,14 @@ namespace vorq {
 
 // The thin painting step: it only turns computed geometry into QPainter calls.
 
-// Grid, axis labels, axes and the curves, each curve clipped to the plot rectangle. When
-// `visible` is given, curve segments well outside it are not handed to QPainter at all.
+// Grid, axis labels (in `fontFamily`), axes and the curves, each curve clipped to the plot
+// rectangle. When `visible` is given, curve segments well outside it are not handed to QPainter
+// at all.
 void drawRpmChartLayer(QPainter& painter, const RpmChartGeometry& geometry, std::span<const RpmCurvePath> curves,
-                       QRectF visible = {});
+                       const QString& fontFamily, QRectF visible = {});
 
-// The cursor line, the markers and the read-out box with its lines.
-void drawRpmChartReadOut(QPainter& painter, const RpmChartReadOut& readOut);
+// The cursor line, the markers and the read-out box with its lines in `fontFamily`.
+void drawRpmChartReadOut(QPainter& painter, const RpmChartReadOut& readOut, const QString& fontFamily);
 
 // Strokes a polyline with the curve pen. Long polylines go to QPainter in short overlapping
 // pieces: its stroker slows down badly as one path grows (a few thousand points already take

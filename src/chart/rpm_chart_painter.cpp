@@ -6,6 +6,8 @@
 
 namespace vorq {
 
+RpmChartPainter::RpmChartPainter(QString fontFamily) : _fontFamily(std::move(fontFamily)), _metrics(_fontFamily) {}
+
 void RpmChartPainter::setSamples(std::span<const RpmChartPoint> samples) {
   _samples = samples;
   ++_revision;
@@ -14,6 +16,14 @@ void RpmChartPainter::setSamples(std::span<const RpmChartPoint> samples) {
 
 void RpmChartPainter::setCurveVisibility(RpmCurveVisibility curves) {
   _curves = curves;
+}
+
+void RpmChartPainter::setPhaseOverlay(std::shared_ptr<const ChartPhaseOverlay> overlay) {
+  _overlay = std::move(overlay);
+}
+
+void RpmChartPainter::setPhasesVisible(bool visible) {
+  _phasesVisible = visible;
 }
 
 RpmChartPainter::CurvesKey RpmChartPainter::_curvesKey(QSizeF canvasSize, double devicePixelRatio) const {
@@ -44,7 +54,7 @@ std::optional<RpmChartReadOut> RpmChartPainter::readOutAt(QSizeF canvasSize, QPo
 
 void RpmChartPainter::_ensureLayer(QSizeF canvasSize, double devicePixelRatio, QRectF visible) {
   const CurvesKey curvesKey = _curvesKey(canvasSize, devicePixelRatio);
-  const LayerKey layerKey{curvesKey, visible};
+  const LayerKey layerKey{curvesKey, visible, _overlay.get(), _phasesVisible};
   if (_layerKey == layerKey) {
     return;
   }
@@ -63,7 +73,13 @@ void RpmChartPainter::_ensureLayer(QSizeF canvasSize, double devicePixelRatio, Q
   if (geometry.hasPlotArea) {
     QPainter layerPainter(&_layer);
     layerPainter.translate(-visible.topLeft());
-    drawRpmChartLayer(layerPainter, geometry, _reduced, visible);
+    if (_overlay && _phasesVisible) {
+      drawPhaseBands(layerPainter, geometry, *_overlay);
+    }
+    drawRpmChartLayer(layerPainter, geometry, _reduced, _fontFamily, visible);
+    if (_overlay) {
+      drawFaultMarks(layerPainter, geometry, *_overlay);
+    }
   }
   _layerKey = layerKey;
 }
@@ -84,7 +100,7 @@ void RpmChartPainter::paint(QPainter& painter, QSizeF canvasSize, std::optional<
   }
   if (pointer) {
     if (const std::optional<RpmChartReadOut> readOut = readOutAt(canvasSize, *pointer)) {
-      drawRpmChartReadOut(painter, *readOut);
+      drawRpmChartReadOut(painter, *readOut, _fontFamily);
     }
   }
 }

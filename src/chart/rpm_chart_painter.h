@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -11,6 +12,7 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include "chart/chart_phase_overlay.h"
 #include "chart/chart_sample_window.h"
 #include "chart/chart_text_metrics.h"
 #include "chart/rpm_chart_geometry.h"
@@ -29,13 +31,18 @@ namespace vorq {
 //    that part), so a pointer move over a whole flight costs one image copy and the read-out.
 class RpmChartPainter {
  public:
-  RpmChartPainter() = default;
+  // Text is drawn in `fontFamily` (see look/embedded_font.h for the theme's).
+  explicit RpmChartPainter(QString fontFamily);
 
   // The caller keeps the list alive and unchanged until it calls setSamples again; each call
   // counts as new data, even for the same list.
   void setSamples(std::span<const RpmChartPoint> samples);
   void setCurveVisibility(RpmCurveVisibility curves);
   [[nodiscard]] RpmCurveVisibility curveVisibility() const { return _curves; }
+  // A recorded flight's phases (bands behind the curves, while shown) and faults (lines over
+  // them); none until set. The overlay is shared and never changed after it is handed in.
+  void setPhaseOverlay(std::shared_ptr<const ChartPhaseOverlay> overlay);
+  void setPhasesVisible(bool visible);
 
   // Paints the frame of a canvas of `canvasSize` logical pixels whose top-left corner is at
   // the painter's origin. `visible` is the part of the canvas on screen (all of it when
@@ -61,6 +68,8 @@ class RpmChartPainter {
   struct LayerKey {
     CurvesKey curves;
     QRectF visible;
+    const ChartPhaseOverlay* overlay = nullptr;
+    bool phasesVisible = true;
 
     friend bool operator==(const LayerKey&, const LayerKey&) = default;
   };
@@ -72,6 +81,7 @@ class RpmChartPainter {
   std::span<const RpmChartPoint> _samples;
   std::uint64_t _revision = 0;
   RpmCurveVisibility _curves;
+  QString _fontFamily;
   FontChartTextMetrics _metrics;
   // Depends on the samples only, so hiding a curve or resizing does not scan them again.
   std::optional<ChartSampleWindow> _window;
@@ -79,6 +89,8 @@ class RpmChartPainter {
   RpmChartGeometry _geometry;
   std::optional<CurvesKey> _reducedKey;
   std::vector<RpmCurvePath> _reduced;
+  std::shared_ptr<const ChartPhaseOverlay> _overlay;
+  bool _phasesVisible = true;
   std::optional<LayerKey> _layerKey;
   QImage _layer;
 };

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "container/channel_table.h"
+
 namespace vorq {
 
 namespace {
@@ -39,9 +41,9 @@ std::int64_t roundedValue(const VorqSampleTable& rows, std::size_t row, int chan
 }  // namespace
 
 RpmChartSeries rpmChartSeries(const VorqTelemetrySession& session) {
-  const int target = session.channelIndex("motor.target_rpm");
-  const int measured = session.channelIndex("motor.measured_rpm");
-  const int optical = session.channelIndex("motor.optical_filtered_rpm");
+  const int target = session.channelIndex(channel_id::kTargetRpm);
+  const int measured = session.channelIndex(channel_id::kMeasuredRpm);
+  const int optical = session.channelIndex(channel_id::kOpticalFilteredRpm);
 
   const VorqSampleTable& rows = session.samples;
   RpmChartSeries series;
@@ -56,7 +58,7 @@ RpmChartSeries rpmChartSeries(const VorqTelemetrySession& session) {
 }
 
 bool hasRpmChart(const VorqTelemetrySession& session) {
-  return session.channelIndex("motor.target_rpm") >= 0 && session.channelIndex("motor.measured_rpm") >= 0;
+  return session.channelIndex(channel_id::kTargetRpm) >= 0 && session.channelIndex(channel_id::kMeasuredRpm) >= 0;
 }
 
 }  // namespace vorq

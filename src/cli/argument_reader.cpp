@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "cli/terminal_text.h"
+
 namespace vorq::cli {
 
 ArgumentReader::ArgumentReader(Arguments arguments) : _arguments(std::move(arguments)) {}
@@ -93,7 +95,7 @@ bool ArgumentReader::finish(std::string_view usage) {
     _fail("argumento no reconocido: " + _arguments.front());
   }
   if (_problem) {
-    std::cerr << *_problem << "\nUso: " << usage << "\n";
+    std::cerr << terminalText(*_problem) << "\nUso: " << usage << "\n";
     return false;
   }
   return true;

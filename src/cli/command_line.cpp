@@ -4,11 +4,7 @@
 // windows.h first: shellapi.h builds on its types.
 #include <windows.h>
 
-#include <fcntl.h>
-#include <io.h>
 #include <shellapi.h>
-
-#include <cstdio>
 #endif
 
 namespace vorq::cli {
@@ -44,20 +40,11 @@ Arguments commandLineArguments(int, char*[]) {
   return arguments;
 }
 
-void useBinaryStandardStreams() {
-  SetConsoleOutputCP(CP_UTF8);
-  _setmode(_fileno(stdin), _O_BINARY);
-  _setmode(_fileno(stdout), _O_BINARY);
-  _setmode(_fileno(stderr), _O_BINARY);
-}
-
 #else
 
 Arguments commandLineArguments(int argc, char* argv[]) {
   return argc < 2 ? Arguments{} : Arguments(argv + 1, argv + argc);
 }
-
-void useBinaryStandardStreams() {}
 
 #endif
 

@@ -9,9 +9,4 @@ namespace vorq::cli {
 // marks, so the arguments are read again from the wide command line.
 Arguments commandLineArguments(int argc, char* argv[]);
 
-// Makes the standard streams carry the tool's bytes unchanged: on Windows, binary mode (text
-// mode would turn CR LF into LF on input, stop reading at the first 0x1A byte and add a CR
-// before every LF on output) and a console that shows UTF-8. Nothing to do elsewhere.
-void useBinaryStandardStreams();
-
 }  // namespace vorq::cli

@@ -16,5 +16,8 @@ int runPlot(const Arguments& arguments);
 int runValidate(const Arguments& arguments);
 int runInfo(const Arguments& arguments);
 int runExportCsv(const Arguments& arguments);
+int runRecover(const Arguments& arguments);
+int runLibrary(const Arguments& arguments);
+int runReport(const Arguments& arguments);
 
 }  // namespace vorq::cli

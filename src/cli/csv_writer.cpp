@@ -48,7 +48,7 @@ void appendCsvText(std::string& out, std::string_view text, char separator) {
   }
 }
 
-void writeSessionCsv(std::ostream& out, const VorqTelemetrySession& session, const CsvDialect& dialect) {
+bool writeSessionCsv(std::ostream& out, const VorqTelemetrySession& session, const CsvDialect& dialect) {
   std::string batch = dialect.byteOrderMark ? "\xEF\xBB\xBF" : "";
   batch += "elapsed_us";
   batch.push_back(dialect.separator);
@@ -71,11 +71,13 @@ void writeSessionCsv(std::ostream& out, const VorqTelemetrySession& session, con
     }
     batch += "\r\n";
     if (batch.size() >= kBatchBytes) {
-      out.write(batch.data(), static_cast<std::streamsize>(batch.size()));
+      if (!out.write(batch.data(), static_cast<std::streamsize>(batch.size()))) {
+        return false;
+      }
       batch.clear();
     }
   }
-  out.write(batch.data(), static_cast<std::streamsize>(batch.size()));
+  return static_cast<bool>(out.write(batch.data(), static_cast<std::streamsize>(batch.size())).flush());
 }
 
 }  // namespace vorq::cli

@@ -20,11 +20,11 @@ inline constexpr CsvDialect kSpanishExcelCsv{.separator = ';', .decimalMark = ',
 
 // One session as CSV (CR LF line ends, fields with the separator, a quote or a line break
 // quoted): the header elapsed_us,sequence and the channel ids, then one line per sample.
-// Absent values are empty fields.
+// Absent values are empty fields. Stops at the first write that fails; false then.
 //
 // A text from the file that starts with =, +, -, @, a tab or a carriage return gets a leading
 // apostrophe, so that a spreadsheet shows it instead of running it as a formula.
-void writeSessionCsv(std::ostream& out, const VorqTelemetrySession& session, const CsvDialect& dialect = {});
+bool writeSessionCsv(std::ostream& out, const VorqTelemetrySession& session, const CsvDialect& dialect = {});
 
 // Appends one field, quoted and guarded as above.
 void appendCsvText(std::string& out, std::string_view text, char separator = ',');

@@ -1,12 +1,14 @@
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 
 #include "cli/argument_reader.h"
 #include "cli/commands.h"
 #include "cli/csv_writer.h"
-#include "cli/utf8_path.h"
+#include "cli/replaced_file.h"
+#include "cli/standard_streams.h"
+#include "cli/terminal_text.h"
 #include "cli/vorq_file_loading.h"
+#include "container/path_text.h"
 
 namespace vorq::cli {
 namespace {
@@ -26,17 +28,15 @@ std::filesystem::path numberedPath(const std::filesystem::path& output, std::siz
   return path;
 }
 
+// A file that already exists is replaced only by a complete new one.
 bool writeFile(const std::filesystem::path& path, const VorqTelemetrySession& session, const CsvDialect& dialect) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) {
-    writeSessionCsv(out, session, dialect);
-    out.close();
-  }
-  if (!out) {
-    std::cerr << "No se pudo escribir el archivo " << utf8Text(path) << "\n";
+  ReplacedFile file(path);
+  if (!writeSessionCsv(file.stream(), session, dialect) || !file.commit()) {
+    std::cerr << terminalText(file.error()) << "\n";
     return false;
   }
-  std::cerr << "Sesión " << session.id << ": " << session.samples.size() << " muestras en " << utf8Text(path) << "\n";
+  std::cerr << "Sesión " << terminalText(session.id) << ": " << session.samples.size() << " muestras en "
+            << terminalText(utf8Text(path)) << "\n";
   return true;
 }
 
@@ -62,7 +62,7 @@ int runExportCsv(const Arguments& arguments) {
     }
   }
   if (sessions.empty()) {
-    std::cerr << "vorq export-csv: el archivo no contiene la sesión " << *sessionId << "\n";
+    std::cerr << "vorq export-csv: el archivo no contiene la sesión " << terminalText(*sessionId) << "\n";
     return kExitOtherFailure;
   }
 
@@ -73,9 +73,11 @@ int runExportCsv(const Arguments& arguments) {
                 << " sesiones; elige una con --session o escribe en archivos con -o\n";
       return kExitOtherFailure;
     }
-    writeSessionCsv(std::cout, *sessions.front(), dialect);
-    std::cout.flush();
-    return std::cout ? 0 : kExitOtherFailure;
+    // Stops at the first lost write: nobody is reading the rest.
+    if (!writeSessionCsv(std::cout, *sessions.front(), dialect)) {
+      return standardOutputFailed();
+    }
+    return flushStandardOutput() ? 0 : kExitOutputFailure;
   }
 
   for (std::size_t i = 0; i < sessions.size(); ++i) {

@@ -18,7 +18,7 @@ void HeadlessHost::askQuestion(const DashboardQuestion& question, std::function<
 
 void HeadlessHost::chooseSavePath(const QString&, const FileTypeFilter&,
                                   std::function<void(std::optional<QString>)> chosen) {
-  chosen(_outputPath);
+  chosen(std::nullopt);
 }
 
 void HeadlessHost::chooseOpenPath(const FileTypeFilter&, std::function<void(std::optional<QString>)> chosen) {

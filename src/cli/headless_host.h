@@ -8,13 +8,11 @@
 
 namespace vorq::cli {
 
-// The controller's host when there is no window: notices go to the caller, the no-data
-// question is printed and answered "keep waiting", and the save dialog is answered with the
-// file named on the command line.
+// The live session's host when there is no window: notices go to the caller, and the no-data
+// question is printed and answered "keep waiting". There are no file dialogs: the recording
+// saves to the path it was given.
 class HeadlessHost final : public DashboardHost {
  public:
-  explicit HeadlessHost(QString outputPath) : _outputPath(std::move(outputPath)) {}
-
   // Receives every notice (failures and information alike).
   std::function<void(const DashboardNotice&)> onNotice;
   // Receives the text of each question before it is answered.
@@ -26,9 +24,6 @@ class HeadlessHost final : public DashboardHost {
                       std::function<void(std::optional<QString>)> chosen) override;
   void chooseOpenPath(const FileTypeFilter& filter, std::function<void(std::optional<QString>)> chosen) override;
   std::optional<QString> openFolder(const QString& folder) override;
-
- private:
-  QString _outputPath;
 };
 
 }  // namespace vorq::cli

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <string>
 
+#include "cli/terminal_text.h"
+#include "dashboard/station_data_folder.h"
+
 namespace vorq::cli {
 
 namespace {
@@ -19,10 +22,10 @@ QString recordedTime(std::chrono::microseconds elapsed) {
 
 }  // namespace
 
-HeadlessRecording::HeadlessRecording(TelemetryDashboard& dashboard, HeadlessHost& host, RecordOptions options,
+HeadlessRecording::HeadlessRecording(LiveSession& session, HeadlessHost& host, RecordOptions options,
                                      std::ostream& errors, std::ostream* progress, QObject* parent)
     : QObject(parent),
-      _dashboard(dashboard),
+      _session(session),
       _host(host),
       _options(std::move(options)),
       _errors(errors),
@@ -30,29 +33,31 @@ HeadlessRecording::HeadlessRecording(TelemetryDashboard& dashboard, HeadlessHost
   _host.onNotice = [this](const DashboardNotice& notice) { _onNotice(notice); };
   _host.onQuestion = [this](const QString& text) {
     _endProgressLine();
-    _errors << text.toStdString() << std::endl;
+    _errors << terminalText(text.toStdString()) << std::endl;
   };
 }
 
 std::optional<int> HeadlessRecording::begin() {
-  _dashboard.initState();
-  _dashboard.changeSource(_options.sourceKind);
+  // A recording killed before it is saved stays in the data folder for vorq recover.
+  _session.keepRecoveryJournalsIn(recoveryFolder());
+  _session.initState();
+  _session.changeSource(_options.sourceKind);
   if (_options.port) {
-    _dashboard.selectPort(_options.port);
+    _session.selectPort(_options.port);
   }
-  _dashboard.toggleSource();
-  if (!_dashboard.isSourceRunning()) {
+  _session.toggleSource();
+  if (!_session.isSourceRunning()) {
     _finished = true;
     return 1;  // the notice has said why
   }
-  connect(&_dashboard, &TelemetryDashboard::changed, this, &HeadlessRecording::_onChanged);
+  connect(&_session, &LiveSession::changed, this, &HeadlessRecording::_onChanged);
   _showProgress();
   return std::nullopt;
 }
 
 void HeadlessRecording::stop() {
   if (!_finished) {
-    _finish(0);
+    _finish();
   }
 }
 
@@ -60,71 +65,66 @@ void HeadlessRecording::_onChanged() {
   if (_finished) {
     return;
   }
-  const std::optional<DeviceIdentity>& identity = _dashboard.identity();
-  if (!_dashboard.sessionArmed() && !_dashboard.sessionStarted() && identity && identity->isV4()) {
-    _dashboard.startSession();  // announces its own change, handled re-entrantly above
+  const std::optional<DeviceIdentity>& identity = _session.identity();
+  if (!_session.sessionArmed() && !_session.sessionStarted() && identity && identity->isV4()) {
+    _session.startSession();  // announces its own change, handled re-entrantly above
     return;
   }
-  const std::optional<TelemetrySample>& latest = _dashboard.latestSample();
-  if (_dashboard.sessionStarted() && latest && latest->elapsed >= _options.duration) {
-    _finish(0);
+  const std::optional<TelemetrySample>& latest = _session.latestSample();
+  if (_session.sessionStarted() && latest && latest->elapsed >= _options.duration) {
+    _finish();
     return;
   }
   _showProgress();
 }
 
 void HeadlessRecording::_onNotice(const DashboardNotice& notice) {
-  if (notice.kind == DashboardNotice::Kind::information) {
-    _saved = _saved || _saving;
+  if (notice.kind == DashboardNotice::Kind::information || _finished) {
     return;
   }
   _endProgressLine();
-  _errors << notice.text.toStdString() << std::endl;
-  if (!_saving) {
-    // A failing source (a port that cannot be bound, for one) may have stopped by itself; its
-    // state is settled once this event is over.
-    QTimer::singleShot(0, this, &HeadlessRecording::_checkSourceStillRunning);
-  }
+  _errors << terminalText(notice.text.toStdString()) << std::endl;
+  // While recording, the only failures are the source's, and a source that reports one has
+  // stopped delivering (a port that vanished, a socket that would not bind): waiting on would
+  // wait forever. What was recorded up to here is saved.
+  _sourceFailed = true;
+  QTimer::singleShot(0, this, &HeadlessRecording::stop);
 }
 
-void HeadlessRecording::_checkSourceStillRunning() {
-  if (!_finished && !_dashboard.isSourceRunning()) {
-    _finish(1);
-  }
-}
-
-void HeadlessRecording::_finish(int exitCodeWhenSaved) {
+void HeadlessRecording::_finish() {
   _finished = true;
-  _dashboard.stopSession();
+  _session.stopSession();
   _endProgressLine();
-  if (_dashboard.sessionSamples().empty()) {
+  const std::size_t count = _session.sessionSamples().size();
+  if (count == 0) {
     _errors << "No se grabó ninguna muestra: no se escribió ningún archivo." << std::endl;
     emit finished(1);
     return;
   }
-  const std::size_t count = _dashboard.sessionSamples().size();
-  _saving = true;
-  _dashboard.exportSession();  // our host answers the save dialog with the output path
-  _saving = false;
-  if (!_saved) {
-    emit finished(1);  // the failure notice has been printed
+  if (const std::optional<QString> failure = _session.saveTo(_options.outputPath)) {
+    _errors << failure->toStdString() << std::endl;
+    emit finished(1);
     return;
   }
-  if (_progress != nullptr) {
+  if (_sourceFailed) {
+    // Said whether or not a terminal watches: the file holds less than was asked for.
+    _errors << "La grabación se detuvo por ese error; se guardó lo grabado hasta entonces: "
+            << _options.outputPath.toStdString() << " (" << count << " muestras)" << std::endl;
+  } else if (_progress != nullptr) {
     *_progress << "Sesión Vorq guardada correctamente: " << _options.outputPath.toStdString() << " (" << count
                << " muestras)" << std::endl;
   }
-  emit finished(exitCodeWhenSaved);
+  emit finished(0);
 }
 
 QString HeadlessRecording::_statusText() const {
-  if (_dashboard.sessionStarted()) {
+  if (_session.sessionStarted()) {
     return QStringLiteral("Grabando");
   }
-  if (_dashboard.sessionArmed()) {
+  if (_session.sessionArmed()) {
     return QStringLiteral("Sesión armada · esperando arranque");
   }
-  if (!_dashboard.identity()) {
+  if (!_session.identity()) {
     return QStringLiteral("Conectado · esperando identificación");
   }
   return QStringLiteral("Dispositivo no compatible");
@@ -134,10 +134,10 @@ void HeadlessRecording::_showProgress() {
   if (_progress == nullptr) {
     return;
   }
-  const std::optional<TelemetrySample>& latest = _dashboard.latestSample();
+  const std::optional<TelemetrySample>& latest = _session.latestSample();
   const QString line = QStringLiteral("%1 · muestras: %2 · %3 de %4")
                            .arg(_statusText())
-                           .arg(_dashboard.sessionSamples().size())
+                           .arg(_session.sessionSamples().size())
                            .arg(recordedTime(latest ? latest->elapsed : std::chrono::microseconds(0)))
                            .arg(recordedTime(_options.duration));
   if (line != _shownProgress) {

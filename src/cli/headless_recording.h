@@ -7,7 +7,7 @@
 #include <ostream>
 
 #include "cli/headless_host.h"
-#include "dashboard/telemetry_dashboard.h"
+#include "dashboard/live_session.h"
 
 namespace vorq::cli {
 
@@ -19,15 +19,15 @@ struct RecordOptions {
   QString outputPath;
 };
 
-// Drives the dashboard controller the way a user would, without a window: start the source,
-// arm as soon as a V4 timer has identified itself, record for the asked session time (or until
-// told to stop), then save through the controller's own save action.
+// Drives the live session the way a user would, without a window: start the source, arm as soon
+// as a V4 timer has identified itself, record for the asked session time (or until told to stop,
+// or until the source fails), then save what was recorded.
 class HeadlessRecording : public QObject {
   Q_OBJECT
 
  public:
   // `progress` gets the one rewritten status line, or is null when nobody watches a terminal.
-  HeadlessRecording(TelemetryDashboard& dashboard, HeadlessHost& host, RecordOptions options, std::ostream& errors,
+  HeadlessRecording(LiveSession& session, HeadlessHost& host, RecordOptions options, std::ostream& errors,
                     std::ostream* progress, QObject* parent = nullptr);
 
   // Starts the source. Returns the exit code at once when it cannot start; otherwise `finished`
@@ -37,26 +37,25 @@ class HeadlessRecording : public QObject {
   void stop();
 
  signals:
+  // 0 when the file was written, 1 when it was not.
   void finished(int exitCode);
 
  private:
   void _onChanged();
   void _onNotice(const DashboardNotice& notice);
-  void _checkSourceStillRunning();
-  void _finish(int exitCodeWhenSaved);
+  void _finish();
   void _showProgress();
   void _endProgressLine();
   [[nodiscard]] QString _statusText() const;
 
-  TelemetryDashboard& _dashboard;
+  LiveSession& _session;
   HeadlessHost& _host;
   RecordOptions _options;
   std::ostream& _errors;
   std::ostream* _progress;
   QString _shownProgress;
   bool _finished = false;
-  bool _saving = false;
-  bool _saved = false;
+  bool _sourceFailed = false;
 };
 
 }  // namespace vorq::cli

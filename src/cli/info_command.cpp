@@ -6,6 +6,9 @@
 
 #include "cli/argument_reader.h"
 #include "cli/commands.h"
+#include "cli/standard_streams.h"
+#include "cli/terminal_text.h"
+#include "cli/time_text.h"
 #include "cli/vorq_file_loading.h"
 #include "cli/vorq_value_text.h"
 #include "container/iso8601.h"
@@ -13,32 +16,6 @@
 
 namespace vorq::cli {
 namespace {
-
-// Day/month/year hour:minute:second in the computer's local time, as the station shows dates.
-std::string localDateTime(const std::optional<UtcTime>& time) {
-  if (!time) {
-    return "Fecha no disponible";
-  }
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(*time));
-  std::tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &seconds);
-#else
-  localtime_r(&seconds, &local);
-#endif
-  std::array<char, 32> text{};
-  const std::size_t length = std::strftime(text.data(), text.size(), "%d/%m/%Y %H:%M:%S", &local);
-  return {text.data(), length};
-}
-
-// Minutes, two-digit seconds and tenths: 30:00.0.
-std::string durationText(std::chrono::microseconds duration) {
-  const long long tenths = duration.count() / 100'000;
-  std::array<char, 40> text{};
-  const int length =
-      std::snprintf(text.data(), text.size(), "%02lld:%02lld.%lld", tenths / 600, tenths / 10 % 60, tenths % 10);
-  return {text.data(), static_cast<std::size_t>(length)};
-}
 
 // Enum names in index order (2 before 10), whatever order the keys sort in as text.
 std::vector<std::pair<std::string, std::string>> enumNamesInOrder(const VorqTelemetryChannel& channel) {
@@ -103,16 +80,17 @@ JsonValue fileJson(const VorqTelemetryFile& file) {
   return document;
 }
 
+// Every text from the file goes through terminalText: it is printed on a terminal.
 void printText(std::ostream& out, const VorqTelemetryFile& file) {
-  out << "Archivo: " << file.fileName << "\n"
-      << "Formato: " << file.formatVersion << "\n"
-      << "Creado: " << localDateTime(file.createdAtUtc) << "\n"
-      << "Creado por: " << file.createdByVersion << "\n"
+  out << "Archivo: " << terminalText(file.fileName) << "\n"
+      << "Formato: " << terminalText(file.formatVersion) << "\n"
+      << "Creado: " << localDateTimeText(file.createdAtUtc) << "\n"
+      << "Creado por: " << terminalText(file.createdByVersion) << "\n"
       << "Sesiones: " << file.sessions.size() << "\n";
   for (std::size_t index = 0; index < file.sessions.size(); ++index) {
     const VorqTelemetrySession& session = file.sessions[index];
-    out << "\nSesión " << index + 1 << ": " << session.id << "\n"
-        << "  Inicio: " << localDateTime(session.startedAtUtc) << "\n"
+    out << "\nSesión " << index + 1 << ": " << terminalText(session.id) << "\n"
+        << "  Inicio: " << localDateTimeText(session.startedAtUtc) << "\n"
         << "  Duración: " << durationText(session.duration) << " (" << session.duration.count() << " µs)\n"
         << "  Muestras: " << session.samples.size() << "\n";
     if (session.configuration.empty()) {
@@ -120,7 +98,7 @@ void printText(std::ostream& out, const VorqTelemetryFile& file) {
     } else {
       out << "  Configuración:\n";
       for (const JsonMember& member : session.configuration) {
-        out << "    " << member.key << " = " << textForm(member.value) << "\n";
+        out << "    " << terminalText(member.key) << " = " << terminalText(textForm(member.value)) << "\n";
       }
     }
     out << "  Canales (id · etiqueta · tipo · unidad · audiencia: último valor):\n";
@@ -128,16 +106,17 @@ void printText(std::ostream& out, const VorqTelemetryFile& file) {
     for (std::size_t i = 0; i < session.channels.size(); ++i) {
       const VorqTelemetryChannel& channel = session.channels[i];
       const VorqValue value = last.values[i];
-      out << "    " << channel.id << " · " << channel.label << " · " << channel.valueType << " · " << channel.unit
-          << " · " << channel.audience << ": " << (value.isAbsent() ? "—" : valueText(value));
+      out << "    " << terminalText(channel.id) << " · " << terminalText(channel.label) << " · "
+          << terminalText(channel.valueType) << " · " << terminalText(channel.unit) << " · "
+          << terminalText(channel.audience) << ": " << (value.isAbsent() ? "—" : terminalText(valueText(value)));
       if (const auto name = channel.enumValues.find(valueText(value)); name != channel.enumValues.end()) {
-        out << " (" << name->second << ")";
+        out << " (" << terminalText(name->second) << ")";
       }
       out << "\n";
       if (!channel.enumValues.empty()) {
         out << "      valores:";
         for (const auto& [key, name] : enumNamesInOrder(channel)) {
-          out << " " << key << "=" << name;
+          out << " " << terminalText(key) << "=" << terminalText(name);
         }
         out << "\n";
       }
@@ -158,12 +137,11 @@ int runInfo(const Arguments& arguments) {
     return exitCode;
   }
   if (json) {
-    std::cout << jsonDocument(fileJson(*file));
+    std::cout << terminalJson(jsonDocument(fileJson(*file)));
   } else {
     printText(std::cout, *file);
   }
-  std::cout.flush();
-  return std::cout ? 0 : kExitOtherFailure;
+  return flushStandardOutput() ? 0 : kExitOutputFailure;
 }
 
 }  // namespace vorq::cli

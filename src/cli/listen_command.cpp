@@ -10,6 +10,7 @@
 #include "cli/argument_reader.h"
 #include "cli/commands.h"
 #include "cli/packet_json.h"
+#include "cli/terminal_text.h"
 #include "container/json_text.h"
 #include "sources/serial_telemetry_source.h"
 #include "sources/simulated_telemetry_source.h"
@@ -48,7 +49,7 @@ class InterruptHandlers {
 };
 
 void printLine(const std::string& line) {
-  std::cout << line << '\n' << std::flush;
+  std::cout << terminalJson(line) << '\n' << std::flush;  // names a device chose
 }
 
 std::string errorJson(const QString& message) {
@@ -60,20 +61,20 @@ std::string errorJson(const QString& message) {
 // Subscribes the way the station's controller does: queued, so lines come out in the order the
 // source emitted them across all five streams.
 void printEvents(TelemetrySource& source, QObject& context) {
-  constexpr auto queued = Qt::QueuedConnection;
+  constexpr auto kQueued = Qt::QueuedConnection;
   QObject::connect(
-      &source, &TelemetrySource::samples, &context, [](const auto& r) { printLine(sampleJson(r)); }, queued);
+      &source, &TelemetrySource::samples, &context, [](const auto& r) { printLine(sampleJson(r)); }, kQueued);
   QObject::connect(
-      &source, &TelemetrySource::samplesError, &context, [](const QString& m) { printLine(errorJson(m)); }, queued);
+      &source, &TelemetrySource::samplesError, &context, [](const QString& m) { printLine(errorJson(m)); }, kQueued);
   QObject::connect(
-      &source, &TelemetrySource::identities, &context, [](const auto& r) { printLine(identityJson(r)); }, queued);
+      &source, &TelemetrySource::identities, &context, [](const auto& r) { printLine(identityJson(r)); }, kQueued);
   QObject::connect(
       &source, &TelemetrySource::configurations, &context, [](const auto& r) { printLine(configurationJson(r)); },
-      queued);
+      kQueued);
   QObject::connect(
-      &source, &TelemetrySource::governors, &context, [](const auto& r) { printLine(governorJson(r)); }, queued);
+      &source, &TelemetrySource::governors, &context, [](const auto& r) { printLine(governorJson(r)); }, kQueued);
   QObject::connect(
-      &source, &TelemetrySource::opticals, &context, [](const auto& r) { printLine(opticalJson(r)); }, queued);
+      &source, &TelemetrySource::opticals, &context, [](const auto& r) { printLine(opticalJson(r)); }, kQueued);
 }
 
 struct ListenOptions {
@@ -101,7 +102,8 @@ std::unique_ptr<TelemetrySource> makeSource(const ListenOptions& options) {
     bool valid = false;
     const uint port = QString::fromStdString(*options.port).toUInt(&valid);
     if (!valid || port == 0 || port > 65535) {
-      std::cerr << "vorq listen: --port debe ser un puerto UDP entre 1 y 65535: " << *options.port << "\n";
+      std::cerr << "vorq listen: --port debe ser un puerto UDP entre 1 y 65535: " << terminalText(*options.port)
+                << "\n";
       return nullptr;
     }
     return std::make_unique<UdpTelemetrySource>(static_cast<quint16>(port));
@@ -113,7 +115,8 @@ std::unique_ptr<TelemetrySource> makeSource(const ListenOptions& options) {
 }  // namespace
 
 // Runs one source and prints every event it delivers as a JSON line, until the time is up or
-// the user interrupts; both end normally.
+// the user interrupts (both end normally), or until the source fails (exit 1 after its error
+// line).
 int runListen(const Arguments& arguments) {
   ArgumentReader reader(arguments);
   ListenOptions options;
@@ -138,13 +141,23 @@ int runListen(const Arguments& arguments) {
   }
   QObject printer;
   printEvents(*source, printer);
+  // Connected after the printer, so the error line is out before the loop ends. Every error a
+  // source reports ends what it was doing: a port that vanished, a socket that will not bind.
+  bool sourceFailed = false;
+  QObject::connect(
+      source.get(), &TelemetrySource::samplesError, &printer,
+      [&sourceFailed] {
+        sourceFailed = true;
+        QCoreApplication::quit();
+      },
+      Qt::QueuedConnection);
 
   interruptRequested = 0;
   const InterruptHandlers handlers;
   try {
     source->start();
   } catch (const SourceStartError& error) {
-    std::cerr << "No se pudo abrir el puerto: " << error.what() << "\n";
+    std::cerr << terminalText(std::string("No se pudo abrir el puerto: ") + error.what()) << "\n";
     return 1;
   }
 
@@ -163,7 +176,7 @@ int runListen(const Arguments& arguments) {
   // Events emitted before the stop are still queued; they belong to the output.
   QCoreApplication::sendPostedEvents();
   std::cout.flush();
-  return std::cout ? 0 : 1;
+  return std::cout && !sourceFailed ? 0 : 1;
 }
 
 }  // namespace vorq::cli

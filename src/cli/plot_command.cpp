@@ -1,34 +1,39 @@
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "analysis/flight_analysis.h"
+#include "chart/chart_phase_overlay.h"
 #include "chart/rpm_chart_painter.h"
 #include "chart/session_rpm_series.h"
 #include "cli/argument_reader.h"
 #include "cli/commands.h"
-#include "container/vorq_telemetry_reader.h"
-#include "ui/theme.h"
+#include "cli/replaced_file.h"
+#include "cli/terminal_text.h"
+#include "cli/vorq_file_loading.h"
+#include "container/path_text.h"
+#include "look/embedded_font.h"
 
 namespace vorq::cli {
 namespace {
 
 constexpr std::string_view kUsage =
     "vorq plot ARCHIVO.vorq [--session ID] -o SALIDA.png [--width W] [--height H] [--hover X,Y]\n"
-    "          [--hide target,measured,optical]";
+    "          [--hide target,measured,optical] [--phases]";
 constexpr int kDefaultWidth = 1200;
 constexpr int kDefaultHeight = 400;
-// Beyond this a picture of a flight is no longer something to post, only a memory hog.
+// Beyond these a picture of a flight is no longer something to post, only a memory hog: the
+// largest image is 128 MiB of pixels, under 300 MiB at the peak with its PNG.
 constexpr long long kLargestSide = 16'384;
+constexpr long long kLargestArea = 32LL * 1024 * 1024;
 // The window's background, so the picture looks as it does on screen.
 const QColor kWindowBackground(0x10, 0x16, 0x1C);
 
@@ -39,6 +44,8 @@ struct PlotRequest {
   QSize size;
   std::optional<QPointF> pointer;
   RpmCurveVisibility curves;
+  // The timer's phases as bands and its faults as marked lines, as the viewer shows them.
+  bool phases = false;
 };
 
 std::optional<double> parseReal(std::string_view text) {
@@ -83,30 +90,13 @@ std::optional<RpmCurveVisibility> parseHiddenCurves(std::string_view text) {
 }
 
 int usageError(const std::string& message) {
-  std::cerr << "vorq plot: " << message << "\nUso: " << kUsage << "\n";
-  return 2;
+  std::cerr << "vorq plot: " << terminalText(message) << "\nUso: " << kUsage << "\n";
+  return kExitOtherFailure;
 }
 
 int failure(const std::string& message) {
-  std::cerr << "vorq plot: " << message << "\n";
-  return 1;
-}
-
-std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    return std::nullopt;
-  }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) {
-    return std::nullopt;
-  }
-  return bytes;
-}
-
-std::string displayName(const std::string& path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+  std::cerr << "vorq plot: " << terminalText(message) << "\n";
+  return kExitOtherFailure;
 }
 
 // Draws the chart the way the flight viewer does at zoom 1: the same samples, the same painter,
@@ -118,33 +108,32 @@ QImage drawChart(const VorqTelemetrySession& session, const PlotRequest& request
   }
   image.fill(kWindowBackground);
   const RpmChartSeries samples = rpmChartSeries(session);
-  RpmChartPainter painter;
+  RpmChartPainter painter(themeFontFamily());
   painter.setSamples(samples);
   painter.setCurveVisibility(request.curves);
+  if (request.phases) {
+    painter.setPhaseOverlay(std::make_shared<const ChartPhaseOverlay>(chartPhaseOverlay(analyseSession(session))));
+  }
   QPainter canvas(&image);
   painter.paint(canvas, QSizeF(request.size), request.pointer);
   canvas.end();
-  return image.convertToFormat(QImage::Format_RGB32);
+  // Opaque everywhere (an opaque background painted over), so the premultiplied pixels already
+  // are RGB32 ones: relabelled in place, without a second image's worth of memory.
+  image.reinterpretAsFormat(QImage::Format_RGB32);
+  return image;
 }
 
 int plot(const PlotRequest& request) {
-  const std::optional<std::vector<std::uint8_t>> bytes = readWholeFile(request.path);
-  if (!bytes) {
-    return failure("No se pudo leer el archivo " + request.path);
-  }
-  VorqTelemetryFile file;
-  try {
-    file = VorqTelemetryReader::decode(*bytes, displayName(request.path));
-  } catch (const VorqFormatError& error) {
-    return failure(std::string("Archivo Vorq no válido: ") + error.what());
-  } catch (const std::exception& error) {
-    return failure(std::string("No se pudo abrir el archivo Vorq: ") + error.what());
+  int exitCode = 0;
+  const std::optional<VorqTelemetryFile> file = loadVorqFile(request.path, exitCode);
+  if (!file) {
+    return exitCode;
   }
 
-  const VorqTelemetrySession* session = &file.sessions.front();
+  const VorqTelemetrySession* session = &file->sessions.front();
   if (request.sessionId) {
     session = nullptr;
-    for (const VorqTelemetrySession& candidate : file.sessions) {
+    for (const VorqTelemetrySession& candidate : file->sessions) {
       if (candidate.id == *request.sessionId) {
         session = &candidate;
         break;
@@ -164,10 +153,15 @@ int plot(const PlotRequest& request) {
     return failure("No hay memoria para una imagen de " + std::to_string(request.size.width()) + " × " +
                    std::to_string(request.size.height()));
   }
+  QByteArray png;
+  QBuffer encoded(&png);
+  if (!encoded.open(QIODevice::WriteOnly) || !image.save(&encoded, "PNG")) {
+    return failure("No se pudo codificar la imagen PNG");
+  }
   // Written aside and renamed into place, so a failed write never leaves half a picture.
-  QSaveFile output(QString::fromLocal8Bit(request.output));
-  if (!output.open(QIODevice::WriteOnly) || !image.save(&output, "PNG") || !output.commit()) {
-    return failure("No se pudo escribir el archivo " + request.output + ": " + output.errorString().toStdString());
+  ReplacedFile output(pathFromUtf8(request.output));
+  if (!output.stream().write(png.constData(), png.size()) || !output.commit()) {
+    return failure(output.error());
   }
   return 0;
 }
@@ -183,6 +177,7 @@ int runPlot(const Arguments& arguments) {
   const long long height = reader.integerOption("--height", kDefaultHeight);
   const std::optional<std::string> pointer = reader.option("--hover");
   const std::optional<std::string> hidden = reader.option("--hide");
+  request.phases = reader.flag("--phases");
   const std::optional<std::string> path = reader.positional();
   if (!reader.finish(kUsage)) {
     return 2;
@@ -195,6 +190,9 @@ int runPlot(const Arguments& arguments) {
   }
   if (width < 1 || width > kLargestSide || height < 1 || height > kLargestSide) {
     return usageError("--width y --height deben estar entre 1 y " + std::to_string(kLargestSide));
+  }
+  if (width * height > kLargestArea) {
+    return usageError("la imagen no puede pasar de " + std::to_string(kLargestArea) + " píxeles (--width × --height)");
   }
   if (pointer) {
     request.pointer = parsePoint(*pointer);
@@ -224,8 +222,6 @@ int runPlot(const Arguments& arguments) {
   char name[] = "vorq";
   char* argv[] = {name, nullptr};
   const QGuiApplication application(argc, argv);
-  // The chart's labels in the window's font, so the picture is the one the viewer shows.
-  applyThemeFont();
   return plot(request);
 }
 

@@ -2,6 +2,8 @@
 
 #include "cli/argument_reader.h"
 #include "cli/commands.h"
+#include "cli/standard_streams.h"
+#include "cli/terminal_text.h"
 #include "sources/serial_telemetry_source.h"
 
 namespace vorq::cli {
@@ -13,10 +15,9 @@ int runPorts(const Arguments& arguments) {
     return 2;
   }
   for (const QString& name : SerialTelemetrySource::availablePorts()) {
-    std::cout << name.toStdString() << "\n";
+    std::cout << terminalText(name.toStdString()) << "\n";
   }
-  std::cout.flush();
-  return std::cout ? 0 : 1;
+  return flushStandardOutput() ? 0 : kExitOutputFailure;
 }
 
 }  // namespace vorq::cli

@@ -9,9 +9,9 @@
 #include "cli/headless_host.h"
 #include "cli/headless_recording.h"
 #include "cli/termination_signals.h"
+#include "dashboard/live_session.h"
 #include "dashboard/live_source_factory.h"
 #include "dashboard/system_clock.h"
-#include "dashboard/telemetry_dashboard.h"
 
 #if defined(_WIN32)
 #include <io.h>
@@ -45,7 +45,7 @@ bool stderrIsTerminal() {
 
 }  // namespace
 
-// Records one session headless with the dashboard's own controller and save action.
+// Records one session headless with the live session the window uses, and saves it.
 int runRecord(const Arguments& arguments) {
   ArgumentReader reader(arguments);
   const std::optional<std::string> sourceName = reader.option("--source");
@@ -81,16 +81,15 @@ int runRecord(const Arguments& arguments) {
 
   LiveSourceFactory sources;
   SystemClock clock;
-  HeadlessHost host(QString::fromStdString(*output));
-  TelemetryDashboard dashboard(sources, clock, host);
+  HeadlessHost host;
+  LiveSession session(sources, clock, host);
   RecordOptions options{
       .sourceKind = *kind,
       .port = port ? std::optional<QString>(QString::fromStdString(*port)) : std::nullopt,
       .duration = std::chrono::round<std::chrono::microseconds>(std::chrono::duration<double>(seconds)),
       .outputPath = QString::fromStdString(*output),
   };
-  HeadlessRecording recording(dashboard, host, std::move(options), std::cerr,
-                              stderrIsTerminal() ? &std::cerr : nullptr);
+  HeadlessRecording recording(session, host, std::move(options), std::cerr, stderrIsTerminal() ? &std::cerr : nullptr);
   std::unique_ptr<TerminationSignals> termination;
   try {
     termination = std::make_unique<TerminationSignals>();
@@ -106,7 +105,7 @@ int runRecord(const Arguments& arguments) {
     return *failed;
   }
   const int exitCode = QCoreApplication::exec();
-  dashboard.dispose();
+  session.dispose();
   return exitCode;
 }
 

@@ -84,11 +84,13 @@ struct TerminationSignals::Platform {
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, &_previousInterrupt);
     sigaction(SIGTERM, &action, &_previousTerminate);
+    sigaction(SIGHUP, &action, &_previousHangUp);
   }
 
   ~Platform() {
     sigaction(SIGINT, &_previousInterrupt, nullptr);
     sigaction(SIGTERM, &_previousTerminate, nullptr);
+    sigaction(SIGHUP, &_previousHangUp, nullptr);
     _notifier.reset();
     gWakeFd = -1;
     close(_fds[0]);
@@ -103,6 +105,7 @@ struct TerminationSignals::Platform {
   std::unique_ptr<QSocketNotifier> _notifier;
   struct sigaction _previousInterrupt {};
   struct sigaction _previousTerminate {};
+  struct sigaction _previousHangUp {};
 };
 
 #endif

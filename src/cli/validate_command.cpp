@@ -2,6 +2,8 @@
 
 #include "cli/argument_reader.h"
 #include "cli/commands.h"
+#include "cli/standard_streams.h"
+#include "cli/terminal_text.h"
 #include "cli/vorq_file_loading.h"
 
 namespace vorq::cli {
@@ -20,9 +22,10 @@ int runValidate(const Arguments& arguments) {
     samples += session.samples.size();
   }
   const std::size_t sessions = file->sessions.size();
-  std::cout << file->fileName << ": archivo Vorq válido, " << sessions << (sessions == 1 ? " sesión, " : " sesiones, ")
-            << samples << (samples == 1 ? " muestra" : " muestras") << "\n";
-  return 0;
+  std::cout << terminalText(file->fileName) << ": archivo Vorq válido, " << sessions
+            << (sessions == 1 ? " sesión, " : " sesiones, ") << samples << (samples == 1 ? " muestra" : " muestras")
+            << "\n";
+  return flushStandardOutput() ? 0 : kExitOutputFailure;
 }
 
 }  // namespace vorq::cli

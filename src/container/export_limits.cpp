@@ -5,7 +5,7 @@
 #include "container/vorq_format.h"
 #include "container/vorq_telemetry_exporter.h"
 
-namespace vorq::exportLimits {
+namespace vorq::export_limits {
 namespace {
 
 // Rounded up, so a size just over a limit never reads as equal to it.
@@ -45,4 +45,4 @@ void checkFileBytes(std::size_t bytes) {
   }
 }
 
-}  // namespace vorq::exportLimits
+}  // namespace vorq::export_limits

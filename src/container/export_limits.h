@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-namespace vorq::exportLimits {
+namespace vorq::export_limits {
 
 // Each throws VorqExportLimitError, naming the limit, when a file would break what the reader
 // accepts; the writer refuses such a session rather than produce a file nobody can open.
@@ -10,4 +10,4 @@ void checkSampleCount(std::size_t samples);
 void checkExpandedBytes(std::size_t bytes);
 void checkFileBytes(std::size_t bytes);
 
-}  // namespace vorq::exportLimits
+}  // namespace vorq::export_limits

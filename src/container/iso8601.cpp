@@ -16,7 +16,7 @@ class Scanner {
 
   [[nodiscard]] bool atEnd() const { return _at == _text.size(); }
   [[nodiscard]] char peek() const { return atEnd() ? '\0' : _text[_at]; }
-  [[nodiscard]] bool peekDigit() const { return !atEnd() && isDigit(_text[_at]); }
+  [[nodiscard]] bool peekDigit() const { return !atEnd() && _isDigit(_text[_at]); }
 
   bool skip(char c) {
     if (peek() == c && !atEnd()) {
@@ -34,7 +34,7 @@ class Scanner {
     int value = 0;
     for (std::size_t i = 0; i < width; ++i) {
       const char c = _text[_at + i];
-      if (!isDigit(c)) {
+      if (!_isDigit(c)) {
         return std::nullopt;
       }
       value = value * 10 + (c - '0');
@@ -59,7 +59,7 @@ class Scanner {
   }
 
  private:
-  static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+  static bool _isDigit(char c) { return c >= '0' && c <= '9'; }
 
   std::string_view _text;
   std::size_t _at = 0;

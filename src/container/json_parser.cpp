@@ -239,7 +239,7 @@ class TreeBuilder {
       members.push_back({std::string(key), std::move(built)});
     }
     if (keys.size() > kLinearKeySearch) {
-      mergeRepeatedKeys(keys, members);
+      _mergeRepeatedKeys(keys, members);
     }
     result = JsonValue(std::move(members));
     return JsonParser::Outcome::parsed;
@@ -250,7 +250,7 @@ class TreeBuilder {
 
   // Sorting the positions by key brings each repeated key's members together: the first keeps
   // its place and takes the last one's value, the others go.
-  static void mergeRepeatedKeys(const std::vector<std::string_view>& keys, JsonObject& members) {
+  static void _mergeRepeatedKeys(const std::vector<std::string_view>& keys, JsonObject& members) {
     std::vector<std::uint32_t> order(keys.size());
     for (std::size_t at = 0; at < order.size(); ++at) {
       order[at] = static_cast<std::uint32_t>(at);
@@ -439,15 +439,15 @@ JsonParser::RowShape JsonParser::parseRow(std::string_view line, std::size_t kee
     simdjson::dom::element root;
     if (_state->rowParser.parse(reinterpret_cast<const std::uint8_t*>(line.data()), line.size(), false).get(root) ==
         simdjson::SUCCESS) {
-      return readTreeRow(root, keep, cells, elementCount);
+      return _readTreeRow(root, keep, cells, elementCount);
     }
     // Refused: malformed, or holding an integer beyond 64 bits, which only the walk can tell apart.
   }
-  return walkRow(line, keep, cells, elementCount);
+  return _walkRow(line, keep, cells, elementCount);
 }
 
-JsonParser::RowShape JsonParser::readTreeRow(const simdjson::dom::element& root, std::size_t keep,
-                                             std::vector<RowCell>& cells, std::size_t& elementCount) {
+JsonParser::RowShape JsonParser::_readTreeRow(const simdjson::dom::element& root, std::size_t keep,
+                                              std::vector<RowCell>& cells, std::size_t& elementCount) {
   simdjson::dom::array array;
   if (root.get_array().get(array) != simdjson::SUCCESS) {
     return RowShape::notAnArray;
@@ -464,8 +464,8 @@ JsonParser::RowShape JsonParser::readTreeRow(const simdjson::dom::element& root,
   return RowShape::array;
 }
 
-JsonParser::RowShape JsonParser::walkRow(std::string_view line, std::size_t keep, std::vector<RowCell>& cells,
-                                         std::size_t& elementCount) {
+JsonParser::RowShape JsonParser::_walkRow(std::string_view line, std::size_t keep, std::vector<RowCell>& cells,
+                                          std::size_t& elementCount) {
   elementCount = 0;
   od::document document;
   if (_state->parser.iterate(line.data(), line.size(), line.size() + kJsonPadding).get(document) != simdjson::SUCCESS) {
@@ -485,7 +485,7 @@ JsonParser::RowShape JsonParser::walkRow(std::string_view line, std::size_t keep
     std::size_t count = 0;
     std::vector<RowCell> ignored;
     const std::string_view inner(wrapped.data(), line.size() + 2);
-    if (walkRow(inner, 0, ignored, count) == RowShape::array && count == 1) {
+    if (_walkRow(inner, 0, ignored, count) == RowShape::array && count == 1) {
       return RowShape::notAnArray;
     }
     return RowShape::invalidJson;

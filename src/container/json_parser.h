@@ -63,9 +63,9 @@ class JsonParser {
   RowShape parseRow(std::string_view line, std::size_t keep, std::vector<RowCell>& cells, std::size_t& elementCount);
 
  private:
-  RowShape readTreeRow(const simdjson::dom::element& root, std::size_t keep, std::vector<RowCell>& cells,
-                       std::size_t& elementCount);
-  RowShape walkRow(std::string_view line, std::size_t keep, std::vector<RowCell>& cells, std::size_t& elementCount);
+  RowShape _readTreeRow(const simdjson::dom::element& root, std::size_t keep, std::vector<RowCell>& cells,
+                        std::size_t& elementCount);
+  RowShape _walkRow(std::string_view line, std::size_t keep, std::vector<RowCell>& cells, std::size_t& elementCount);
 
   struct State;
   std::unique_ptr<State> _state;

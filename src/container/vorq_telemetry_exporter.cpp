@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <future>
 #include <stdexcept>
+#include <variant>
 
 #include "container/channel_table.h"
 #include "container/export_limits.h"
@@ -44,54 +45,34 @@ std::string hardwareIdText(std::int64_t hardwareId) {
   return {buffer.data(), static_cast<std::size_t>(length)};
 }
 
-double telemetryQuality(const TelemetrySample& sample) {
-  const double total = static_cast<double>(sample.telemetryValidFrames) +
-                       static_cast<double>(sample.telemetryCrcErrors) + static_cast<double>(sample.telemetryNoResponse);
-  return total == 0.0 ? 0.0 : static_cast<double>(sample.telemetryValidFrames) * 100.0 / total;
-}
+// Appends one value of a row and its separating comma.
+struct RowValueWriter {
+  std::string& out;
+
+  void operator()(std::int64_t value) const {
+    json::appendInteger(out, value);
+    out.push_back(',');
+  }
+  void operator()(double value) const {
+    json::appendReal(out, value);
+    out.push_back(',');
+  }
+  void operator()(bool value) const { out += value ? "true," : "false,"; }
+};
 
 // The row layout: elapsed, sequence, then the channel values in channel-table order.
 void appendRow(std::string& out, const TelemetrySample& sample) {
-  const auto integer = [&out](std::int64_t value) {
-    json::appendInteger(out, value);
-    out.push_back(',');
-  };
-  const auto real = [&out](double value) {
-    json::appendReal(out, value);
-    out.push_back(',');
-  };
-  const auto boolean = [&out](bool value) { out += value ? "true," : "false,"; };
-
+  const RowValueWriter write{out};
   out.push_back('[');
-  integer(sample.elapsed.count());
+  write(static_cast<std::int64_t>(sample.elapsed.count()));
   if (sample.sequence) {
-    integer(*sample.sequence);
+    write(*sample.sequence);
   } else {
     out += "null,";
   }
-  integer(sample.targetRpm);
-  integer(sample.measuredRpm);
-  integer(sample.opticalRawRpm);
-  integer(sample.opticalFilteredRpm);
-  boolean(sample.opticalValid);
-  integer(sample.opticalPulses);
-  integer(sample.opticalRejectedRearm);
-  integer(sample.opticalRejectedPeriod);
-  integer(sample.commandDshot);
-  integer(sample.telemetryValidFrames);
-  integer(sample.telemetryCrcErrors);
-  integer(sample.telemetryNoResponse);
-  real(telemetryQuality(sample));
-  integer(static_cast<std::int64_t>(indexOf(sample.state)));
-  boolean(sample.degraded);
-  integer(static_cast<std::int64_t>(indexOf(sample.faultReason)));
-  boolean(sample.governorActive);
-  integer(sample.governorErrorRpm);
-  real(sample.governorCorrectionDshot);
-  real(sample.governorProportional);
-  real(sample.governorIntegral);
-  integer(sample.governorWorkingDshot);
-  integer(sample.governorOutputDshot);
+  for (const ChannelDefinition& channel : channelTable()) {
+    std::visit(write, channel.value(sample));
+  }
   out.back() = ']';
   out.push_back('\n');
 }
@@ -133,7 +114,7 @@ std::vector<std::uint8_t> VorqTelemetryExporter::encode(const std::optional<Flig
     throw std::invalid_argument("samples: No puede estar vacío");
   }
   // A file the reader would refuse could never be opened again: refuse it here instead.
-  exportLimits::checkSampleCount(samples.size());
+  export_limits::checkSampleCount(samples.size());
 
   const auto now = std::chrono::system_clock::now();
   const UtcTime createdAtUtc = std::chrono::floor<std::chrono::microseconds>(now);
@@ -213,7 +194,7 @@ std::vector<std::uint8_t> VorqTelemetryExporter::encode(const std::optional<Flig
   for (const auto& entry : entries) {
     expandedBytes += entry.second.size();
   }
-  exportLimits::checkExpandedBytes(expandedBytes);
+  export_limits::checkExpandedBytes(expandedBytes);
 
   // Hashing runs beside compression: the two are the bulk of the work and share nothing.
   std::future<std::array<std::string, 4>> digests = std::async(std::launch::async, [&entries] {
@@ -237,11 +218,11 @@ std::vector<std::uint8_t> VorqTelemetryExporter::encode(const std::optional<Flig
   JsonValue checksums{JsonObject{}};
   checksums.add("algorithm", "sha256").add("files", std::move(files));
   const std::string checksumsText = _jsonBytes(checksums);
-  exportLimits::checkExpandedBytes(expandedBytes + checksumsText.size());
+  export_limits::checkExpandedBytes(expandedBytes + checksumsText.size());
   zip.add(format::kChecksumsEntry, bytesOf(checksumsText));
 
   std::vector<std::uint8_t> archive = zip.finish();
-  exportLimits::checkFileBytes(archive.size());
+  export_limits::checkFileBytes(archive.size());
   return archive;
 }
 

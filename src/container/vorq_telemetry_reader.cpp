@@ -4,6 +4,7 @@
 #include <future>
 #include <unordered_set>
 
+#include "container/channel_table.h"
 #include "container/iso8601.h"
 #include "container/sha256.h"
 #include "container/vorq_format.h"
@@ -230,15 +231,7 @@ void VorqTelemetryReader::_validateChecksums(Decoding& decoding, const JsonValue
 }
 
 std::string VorqTelemetryReader::_fallbackAudience(std::string_view channelId) {
-  if (channelId == "motor.target_rpm" || channelId == "motor.measured_rpm" || channelId.starts_with("timer.") ||
-      channelId == "governor.active") {
-    return "basic";
-  }
-  if (channelId == "governor.proportional" || channelId == "governor.integral" ||
-      channelId == "governor.output_dshot") {
-    return "development";
-  }
-  return "advanced";
+  return std::string(fallbackAudience(channelId));
 }
 
 }  // namespace vorq

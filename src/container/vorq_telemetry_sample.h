@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -43,11 +44,15 @@ class VorqValue {
 
  private:
   Kind _kind = Kind::absent;
+  // The members of an anonymous union are private members of the value; the naming check reads
+  // them as public ones.
+  // NOLINTBEGIN(readability-identifier-naming)
   union {
     std::int64_t _integer = 0;
     double _real;
     bool _boolean;
   };
+  // NOLINTEND(readability-identifier-naming)
   std::string_view _text;
 };
 
@@ -146,6 +151,24 @@ class VorqSampleTable {
   }
   // One value, without building the row view.
   [[nodiscard]] VorqValue value(std::size_t row, std::size_t channel) const;
+  // The same as value(row, channel).number() and as a boolean, inline, for scans that read a
+  // few channels of every row of a long flight.
+  [[nodiscard]] std::optional<double> numberAt(std::size_t row, std::size_t channel) const {
+    const std::size_t cell = row * _channelCount + channel;
+    switch (_kinds[cell]) {
+      case VorqValue::Kind::integer: return static_cast<double>(static_cast<std::int64_t>(_payloads[cell]));
+      case VorqValue::Kind::real: return std::bit_cast<double>(_payloads[cell]);
+      default: return std::nullopt;
+    }
+  }
+  [[nodiscard]] std::optional<bool> booleanAt(std::size_t row, std::size_t channel) const {
+    const std::size_t cell = row * _channelCount + channel;
+    return _kinds[cell] == VorqValue::Kind::boolean ? std::optional<bool>(_payloads[cell] != 0) : std::nullopt;
+  }
+  // The row's sequence number, without building the row view.
+  [[nodiscard]] std::optional<std::int64_t> sequence(std::size_t row) const {
+    return _hasSequence[row] != 0 ? std::optional<std::int64_t>(_sequences[row]) : std::nullopt;
+  }
 
   // Building, used while decoding.
   void reserve(std::size_t rows);

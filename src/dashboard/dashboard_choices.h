@@ -4,7 +4,8 @@
 
 namespace vorq {
 
-// The user's choices on the dashboard. None of them is stored between runs.
+// The user's choices on the dashboard. The controller stores none of them between runs; the
+// window remembers the audience level.
 
 // Which kind of source the dashboard holds. The declaration order is the order the source
 // selector shows.

@@ -61,8 +61,8 @@ class DashboardHost {
   virtual void chooseOpenPath(const FileTypeFilter& filter,
                               std::function<void(std::optional<QString> path)> chosen) = 0;
 
-  // Shows `folder` in the system file manager and returns at once. Returns the error's text
-  // when the file manager could not be started.
+  // Shows `folder` in the system file manager and returns at once. Returns, in Spanish, why the
+  // file manager could not be started.
   virtual std::optional<QString> openFolder(const QString& folder);
 };
 

@@ -1,7 +1,9 @@
 #include "dashboard/folder_opener.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 
 namespace vorq {
 
@@ -15,6 +17,13 @@ FileManagerCommand fileManagerCommand(const QString& folder) {
 #endif
 }
 
+QString fileManagerFailure(const FileManagerCommand& command) {
+  if (QStandardPaths::findExecutable(command.program).isEmpty()) {
+    return QStringLiteral("no se encontró el programa %1 en este equipo").arg(command.program);
+  }
+  return QStringLiteral("no se pudo iniciar el programa %1").arg(command.program);
+}
+
 std::optional<QString> openFolderInFileManager(const QString& folder) {
   const FileManagerCommand command = fileManagerCommand(folder);
   QProcess process;
@@ -24,9 +33,15 @@ std::optional<QString> openFolderInFileManager(const QString& folder) {
   process.setStandardOutputFile(QProcess::nullDevice());
   process.setStandardErrorFile(QProcess::nullDevice());
   if (!process.startDetached()) {
-    return process.errorString();
+    return fileManagerFailure(command);
   }
   return std::nullopt;
+}
+
+QString folderNotShownNotice(const QString& savedFile, const QString& reason) {
+  const QFileInfo file(savedFile);
+  return QStringLiteral("No se pudo abrir la carpeta %1 (%2); el archivo está en %3")
+      .arg(QDir::toNativeSeparators(file.absolutePath()), reason, QDir::toNativeSeparators(file.absoluteFilePath()));
 }
 
 }  // namespace vorq

@@ -1,6 +1,8 @@
 #include "dashboard/session_file_names.h"
 
-#include <algorithm>
+#include <QFile>
+
+#include "container/vorq_file_opening.h"
 
 namespace vorq {
 
@@ -14,12 +16,15 @@ QString suggestedSessionFileName(const std::optional<DeviceIdentity>& identity, 
 }
 
 QString displayNameOfPath(const QString& path) {
+  return QString::fromStdString(vorqDisplayName(localFilePath(path)));
+}
+
+std::filesystem::path localFilePath(const QString& path) {
 #if defined(Q_OS_WIN)
-  const qsizetype separator = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+  return std::filesystem::path(path.toStdWString());
 #else
-  const qsizetype separator = path.lastIndexOf(QLatin1Char('/'));
+  return std::filesystem::path(QFile::encodeName(path).toStdString());
 #endif
-  return path.mid(separator + 1);
 }
 
 }  // namespace vorq

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <filesystem>
 #include <optional>
 
 #include "dashboard/dashboard_host.h"
@@ -18,5 +19,8 @@ QString suggestedSessionFileName(const std::optional<DeviceIdentity>& identity, 
 // The last component of `path` by this platform's separators: on Windows both slashes, elsewhere
 // only "/" (a backslash is an ordinary character in a Linux file name).
 QString displayNameOfPath(const QString& path);
+
+// The path as the operating system's file functions take it.
+std::filesystem::path localFilePath(const QString& path);
 
 }  // namespace vorq

@@ -8,8 +8,11 @@ namespace vorq {
 
 namespace {
 
+// "no se pudo escribir /ruta (No space left on device)": the Spanish sentence says what failed
+// on which file; the system's own words, often English, only follow it.
 [[noreturn]] void fail(const QString& what, const QString& path, const QString& reason) {
-  throw FileAccessError((what + QLatin1Char(' ') + path + QStringLiteral(": ") + reason).toStdString());
+  throw FileAccessError(
+      (what + QLatin1Char(' ') + path + QStringLiteral(" (") + reason + QLatin1Char(')')).toStdString());
 }
 
 }  // namespace

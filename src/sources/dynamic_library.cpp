@@ -26,7 +26,7 @@ DynamicLibrary::DynamicLibrary(const QString& path) {
   // Without a folder in the name, Windows searches the program's folder and the system path.
   _handle = LoadLibraryW(reinterpret_cast<const wchar_t*>(path.utf16()));
   if (_handle == nullptr) {
-    _errorText = path + QStringLiteral(": ") + lastSystemError();
+    _errorText = QStringLiteral("%1 no se puede cargar (%2)").arg(path, lastSystemError());
   }
 }
 
@@ -50,8 +50,12 @@ DynamicLibrary::DynamicLibrary(const QString& path) {
   // the same library (a test double and the real one) can be loaded side by side.
   _handle = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
   if (_handle == nullptr) {
+    // The loader's words ("file too short") only after the Spanish sentence.
     const char* error = dlerror();
-    _errorText = error != nullptr ? QString::fromLocal8Bit(error) : path;
+    _errorText = QStringLiteral("%1 no se puede cargar").arg(path);
+    if (error != nullptr) {
+      _errorText += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(error));
+    }
   }
 }
 

@@ -84,7 +84,9 @@ void SerialPortReader::_read() {
       lib.addPortEvents(events, _port, static_cast<sp_event>(SP_EVENT_RX_READY | SP_EVENT_ERROR)) != SP_OK) {
     handError();
   } else {
+    int emptyWakeUps = 0;
     while (!_stopRequested.load()) {
+      const auto waitStarted = std::chrono::steady_clock::now();
       if (lib.wait(events, kWaitTimeoutMs) != SP_OK) {
         handError();
         break;
@@ -98,8 +100,24 @@ void SerialPortReader::_read() {
         break;
       }
       if (waiting == 0) {
+        // Woken early with nothing to read: without a pause this loop would spin a core for as
+        // long as the hung-up port stays open.
+        if (std::chrono::steady_clock::now() - waitStarted < std::chrono::milliseconds(kWaitTimeoutMs / 2)) {
+          if (++emptyWakeUps >= kEmptyWakeUpLimit) {
+            hand([this] {
+              emit readFailed(
+                  QStringLiteral("el puerto dice tener datos pero no entrega ninguno; puede que se haya "
+                                 "desconectado"));
+            });
+            break;
+          }
+          std::this_thread::sleep_for(kEmptyWakeUpPause);
+        } else {
+          emptyWakeUps = 0;
+        }
         continue;
       }
+      emptyWakeUps = 0;
       QByteArray chunk(waiting, Qt::Uninitialized);
       const int read = lib.nonblockingRead(_port, chunk.data(), static_cast<std::size_t>(waiting));
       if (read < 0) {

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -27,6 +28,10 @@ class SerialPortReader : public QObject {
  public:
   static constexpr std::chrono::milliseconds kCloseGrace{50};
   static constexpr unsigned kWaitTimeoutMs = 500;
+  // A port that keeps saying it is ready while it has nothing to read (a line that was hung up)
+  // is given this pause after each such wake-up, and ends with an error after this many in a row.
+  static constexpr std::chrono::milliseconds kEmptyWakeUpPause{25};
+  static constexpr int kEmptyWakeUpLimit = 20;
 
   // Opens `portName` for reading with the station's line settings and starts reading. Throws
   // SourceStartError ("No se pudo abrir <port>: <message>, errno = <code>") when it will not

@@ -29,7 +29,7 @@ void SerialTelemetrySource::start() {
   if (_reader != nullptr || isDisposed()) {
     return;
   }
-  _gate.reset();
+  _decoder.restart();
   std::shared_ptr<const SerialPortLibrary> library;
   try {
     library = SerialPortLibrary::load();
@@ -55,15 +55,9 @@ void SerialTelemetrySource::stop() {
 }
 
 void SerialTelemetrySource::_handleChunk(const QByteArray& chunk) {
-  _packets.clear();
-  _parser.add(
+  _decoder.decode(
       std::span(reinterpret_cast<const std::uint8_t*>(chunk.constData()), static_cast<std::size_t>(chunk.size())),
-      _packets);
-  for (const TelemetryPacket& packet : _packets) {
-    if (_gate.admits(packet)) {
-      publishPacket(packet);
-    }
-  }
+      [this](const TelemetryPacket& packet) { publishPacket(packet); });
 }
 
 }  // namespace vorq

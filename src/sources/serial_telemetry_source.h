@@ -5,10 +5,9 @@
 #include <QStringList>
 #include <vector>
 
+#include "sources/link_packet_decoder.h"
 #include "sources/serial_port_reader.h"
 #include "sources/telemetry_source.h"
-#include "sources/v4_identity_gate.h"
-#include "telemetry/telemetry_frame_parser.h"
 
 namespace vorq {
 
@@ -40,9 +39,7 @@ class SerialTelemetrySource : public TelemetrySource {
 
   QString _portName;
   // Kept for the life of the source: a frame cut by a stop completes after the next start.
-  TelemetryFrameParser _parser;
-  V4IdentityGate _gate;
-  std::vector<TelemetryPacket> _packets;
+  LinkPacketDecoder _decoder;
   QPointer<SerialPortReader> _reader;
   QMetaObject::Connection _chunkSubscription;
   QMetaObject::Connection _errorSubscription;

@@ -15,7 +15,7 @@ QString bindFailureText(quint16 port, const QUdpSocket& socket) {
         .arg(port)
         .arg(socket.errorString());
   }
-  return QStringLiteral("No se pudo escuchar en el puerto UDP %1: %2").arg(port).arg(socket.errorString());
+  return QStringLiteral("No se pudo escuchar en el puerto UDP %1 (%2)").arg(port).arg(socket.errorString());
 }
 
 }  // namespace
@@ -33,7 +33,7 @@ void UdpTelemetrySource::start() {
     return;
   }
   _binding = true;
-  _gate.reset();
+  _decoder.restart();
   const std::uint64_t attempt = ++_bindAttempt;
   QMetaObject::invokeMethod(
       this, [this, attempt] { _bind(attempt); }, Qt::QueuedConnection);
@@ -57,8 +57,9 @@ void UdpTelemetrySource::_bind(std::uint64_t attempt) {
   }
   socket->setSocketOption(QAbstractSocket::MulticastTtlOption, QVariant(1));
   connect(socket, &QUdpSocket::readyRead, this, &UdpTelemetrySource::_readDatagrams);
-  connect(socket, &QUdpSocket::errorOccurred, this,
-          [this, socket] { publishError(QStringLiteral("Error del socket UDP: %1").arg(socket->errorString())); });
+  connect(socket, &QUdpSocket::errorOccurred, this, [this, socket] {
+    publishError(QStringLiteral("Error del socket UDP en el puerto %1 (%2)").arg(_port).arg(socket->errorString()));
+  });
   _socket = socket;
   _binding = false;
   // Datagrams that arrived between the bind and the connection above raise no new signal.
@@ -89,13 +90,8 @@ void UdpTelemetrySource::_readDatagrams() {
 }
 
 void UdpTelemetrySource::_handleBytes(const char* data, qint64 size) {
-  _packets.clear();
-  _parser.add(std::span(reinterpret_cast<const std::uint8_t*>(data), static_cast<std::size_t>(size)), _packets);
-  for (const TelemetryPacket& packet : _packets) {
-    if (_gate.admits(packet)) {
-      publishPacket(packet);
-    }
-  }
+  _decoder.decode(std::span(reinterpret_cast<const std::uint8_t*>(data), static_cast<std::size_t>(size)),
+                  [this](const TelemetryPacket& packet) { publishPacket(packet); });
 }
 
 }  // namespace vorq

@@ -5,9 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "sources/link_packet_decoder.h"
 #include "sources/telemetry_source.h"
-#include "sources/v4_identity_gate.h"
-#include "telemetry/telemetry_frame_parser.h"
 
 namespace vorq {
 
@@ -41,9 +40,7 @@ class UdpTelemetrySource : public TelemetrySource {
   void _handleBytes(const char* data, qint64 size);
 
   quint16 _port;
-  TelemetryFrameParser _parser;
-  V4IdentityGate _gate;
-  std::vector<TelemetryPacket> _packets;
+  LinkPacketDecoder _decoder;
   QByteArray _datagram;
   QUdpSocket* _socket = nullptr;  // a child of the source
   bool _binding = false;

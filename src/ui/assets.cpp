@@ -3,6 +3,8 @@
 #include <QFile>
 #include <mutex>
 
+#include "look/embedded_font.h"
+
 #ifndef VORQ_HAS_ASSETS
 #define VORQ_HAS_ASSETS 0
 #endif
@@ -26,17 +28,11 @@ void initAssets() {
 
 bool assetsAvailable() {
   initAssets();
-  return QFile::exists(QStringLiteral(":/vorq/fonts/Montserrat_400Regular.ttf"));
+  return QFile::exists(iconResourcePath(QStringLiteral("science"))) && embeddedFontAvailable();
 }
 
 QString iconResourcePath(const QString& iconFileName) {
   return QStringLiteral(":/vorq/icons/%1.svg").arg(iconFileName);
-}
-
-QList<QString> fontResourcePaths() {
-  return {
-      QStringLiteral(":/vorq/fonts/Montserrat_400Regular.ttf"), QStringLiteral(":/vorq/fonts/Montserrat_500Medium.ttf"),
-      QStringLiteral(":/vorq/fonts/Montserrat_600SemiBold.ttf"), QStringLiteral(":/vorq/fonts/Montserrat_700Bold.ttf")};
 }
 
 QList<BundledLicence> bundledLicences() {

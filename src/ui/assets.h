@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-// The icons, the theme font and their licence texts embedded into the program as Qt resources.
+// The icons and the licence texts embedded into the program as Qt resources.
 // They are optional at build time: every user of an asset asks whether it is there and falls
 // back to the default font or the style's standard icons when it is not.
 
@@ -12,14 +12,11 @@ namespace vorq {
 // Registers the embedded resources once; safe to call any number of times.
 void initAssets();
 
-// True when the program was built with the embedded icons and font.
+// True when the program was built with the embedded icons and font (see look/).
 [[nodiscard]] bool assetsAvailable();
 
 // Resource path of a Material icon by its file name ("science"), whether present or not.
 [[nodiscard]] QString iconResourcePath(const QString& iconFileName);
-
-// The Montserrat files, one per weight used by the type scale (400, 500, 600, 700).
-[[nodiscard]] QList<QString> fontResourcePaths();
 
 // A licence text that ships with a bundled component, for the about box's licence page.
 struct BundledLicence {

@@ -1,29 +1,12 @@
 #include "ui/theme.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QStyleFactory>
 
-#include "ui/assets.h"
+#include "look/embedded_font.h"
 #include "ui/style_sheet.h"
 
 namespace vorq {
-namespace {
-
-const QString kFontFamily = QStringLiteral("Montserrat");
-
-bool loadEmbeddedFont() {
-  if (!assetsAvailable()) return false;
-  bool loaded = false;
-  for (const QString& path : fontResourcePaths()) {
-    const int id = QFontDatabase::addApplicationFont(path);
-    if (id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(kFontFamily)) loaded = true;
-  }
-  return loaded;
-}
-
-}  // namespace
-
 const ColorScheme& Theme::colors() {
   static const ColorScheme scheme = generateDarkScheme(QColor::fromRgb(kSeed), QColor::fromRgb(kWindowBackground));
   return scheme;
@@ -109,9 +92,9 @@ bool applyTheme(QApplication& application) {
 }
 
 bool applyThemeFont() {
-  const bool montserrat = loadEmbeddedFont();
+  const bool montserrat = registerEmbeddedFont();
   QFont base = QGuiApplication::font();
-  if (montserrat) base.setFamily(kFontFamily);
+  base.setFamily(themeFontFamily());
   base.setPixelSize(14);
   base.setWeight(QFont::Normal);
   QGuiApplication::setFont(base);

@@ -4,9 +4,11 @@
 #include <QImage>
 #include <QPainter>
 
+#include "chart/chart_phase_overlay.h"
 #include "chart/rpm_chart_drawing.h"
 #include "chart/rpm_chart_painter.h"
 #include "chart_test_support.h"
+#include "look/embedded_font.h"
 
 namespace vorq {
 namespace {
@@ -36,7 +38,7 @@ class RpmChartPainterTest : public ::testing::Test {
   }
 
   RpmChartSeries _samples;
-  RpmChartPainter _painter;
+  RpmChartPainter _painter{themeFontFamily()};
 };
 
 TEST_F(RpmChartPainterTest, LaterCurvesAreDrawnOverEarlierOnes) {
@@ -79,7 +81,7 @@ TEST_F(RpmChartPainterTest, PointerFramesMatchAFreshPainterAndLeaveTheLayerUntou
   const QImage hovered = paintFrame(_painter, QSize(800, 300), QPointF(300, 120));
   EXPECT_NE(plain, hovered);
 
-  RpmChartPainter fresh;
+  RpmChartPainter fresh(themeFontFamily());
   fresh.setSamples(_samples);
   EXPECT_EQ(paintFrame(fresh, QSize(800, 300), QPointF(300, 120)), hovered);
   // Moving the pointer away again gives back the plain frame.
@@ -117,7 +119,7 @@ TEST_F(RpmChartPainterTest, ReadOutPaintsOnlyInsideItsBoundsSoPointerMovesCanRep
     image.fill(Qt::transparent);
     {
       QPainter canvas(&image);
-      drawRpmChartReadOut(canvas, *readOut);
+      drawRpmChartReadOut(canvas, *readOut, themeFontFamily());
     }
     const QRect bounds = readOut->paintedBounds().toAlignedRect();
     int painted = 0;
@@ -131,6 +133,39 @@ TEST_F(RpmChartPainterTest, ReadOutPaintsOnlyInsideItsBoundsSoPointerMovesCanRep
     }
     EXPECT_GT(painted, 0);
   }
+}
+
+// Two phases over the 1 s of samples, split at 500 ms (x 424), and a fault at 700 ms (x 570).
+TEST_F(RpmChartPainterTest, PhasesShadeThePlotBehindTheCurvesAndFaultsAreMarked) {
+  const QPoint inFirst(200, 40);
+  const QPoint inSecond(650, 40);
+  EXPECT_EQ(qAlpha(paintFrame(_painter, QSize(800, 300)).pixel(inFirst)), 0) << "no phases until they are set";
+
+  auto overlay = std::make_shared<ChartPhaseOverlay>();
+  overlay->bands = {{0, 500, phaseBandColor("acceleration"), "ACELERACIÓN"},
+                    {500, 1'000, phaseBandColor("governor"), "GOVERNOR"}};
+  overlay->faults = {{700, "RPM INFERIORES AL 75 %"}};
+  _painter.setPhaseOverlay(overlay);
+  const QImage shaded = paintFrame(_painter, QSize(800, 300));
+  EXPECT_EQ(qAlpha(shaded.pixel(inFirst)), phaseBandColor("acceleration").alpha());
+  EXPECT_EQ(qAlpha(shaded.pixel(inSecond)), phaseBandColor("governor").alpha());
+  EXPECT_NE(shaded.pixel(inFirst), shaded.pixel(inSecond)) << "one colour per state";
+  EXPECT_TRUE(sameColor(shaded.pixel(400, 117), rpmCurveColor(RpmCurve::optical))) << "curves stay on top";
+  EXPECT_EQ(qAlpha(shaded.pixel(20, 40)), 0) << "nothing outside the plot";
+  const auto faultPixels = [](const QImage& image) {
+    int count = 0;
+    for (int y = 30; y < 260; ++y) {
+      const QRgb pixel = image.pixel(570, y);
+      count += qAlpha(pixel) == 255 && qRed(pixel) > 200 && qGreen(pixel) < 140 ? 1 : 0;
+    }
+    return count;
+  };
+  EXPECT_GT(faultPixels(shaded), 50) << "a dashed line down the plot at the fault";
+
+  _painter.setPhasesVisible(false);
+  const QImage hidden = paintFrame(_painter, QSize(800, 300));
+  EXPECT_EQ(qAlpha(hidden.pixel(inFirst)), 0);
+  EXPECT_EQ(faultPixels(hidden), faultPixels(shaded)) << "the fault stays marked";
 }
 
 TEST_F(RpmChartPainterTest, EmptyListShowsTheAxesAndNoReadOut) {
@@ -148,7 +183,7 @@ TEST_F(RpmChartPainterTest, CanvasTooSmallForAPlotPaintsNothing) {
     blank.fill(Qt::transparent);
     EXPECT_EQ(image, blank) << size.width() << "x" << size.height();
   }
-  RpmChartPainter unused;
+  RpmChartPainter unused(themeFontFamily());
   QImage empty(QSize(10, 10), QImage::Format_ARGB32_Premultiplied);
   QPainter canvas(&empty);
   unused.paint(canvas, QSizeF(0, 0), QPointF(1, 1));

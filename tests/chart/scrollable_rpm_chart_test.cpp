@@ -13,9 +13,9 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "chart/chart_legend_item.h"
-#include "chart/rpm_chart_canvas.h"
-#include "chart/scrollable_rpm_chart.h"
+#include "chart/widgets/chart_legend_item.h"
+#include "chart/widgets/rpm_chart_canvas.h"
+#include "chart/widgets/scrollable_rpm_chart.h"
 #include "chart_test_support.h"
 
 namespace vorq {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -81,16 +82,73 @@ TEST_F(FramesCommandTest, ReadsStandardInputWhenNoFileOrADashIsGiven) {
   }
 }
 
-TEST_F(FramesCommandTest, AMissingFileIsASpanishErrorAndExitOne) {
-  const auto result = testing::runCommand(VORQ_CLI_PATH, {"frames", (_folder / "absent.bin").string()});
-  EXPECT_EQ(result.exitCode, 1);
-  EXPECT_TRUE(result.out.empty());
-  EXPECT_NE(result.err.find("No se pudo leer el archivo"), std::string::npos) << result.err;
+TEST_F(FramesCommandTest, PathsThatCannotBeReadAreASpanishErrorAndExitOne) {
+  const struct {
+    std::filesystem::path path;
+    std::string error;
+  } cases[] = {
+      {_folder / "absent.bin",
+       "No se pudo leer el archivo " + (_folder / "absent.bin").string() + ": el archivo no existe\n"},
+      {_folder, "No se pudo leer el archivo " + _folder.string() + ": es una carpeta\n"},
+  };
+  for (const auto& c : cases) {
+    const auto result = testing::runCommand(VORQ_CLI_PATH, {"frames", c.path.string()});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.out.empty());
+    EXPECT_EQ(result.err, c.error);
+  }
 }
 
-TEST_F(FramesCommandTest, RejectsABadChunkSize) {
-  const auto result = testing::runCommand(VORQ_CLI_PATH, {"frames", "--chunk", "0", _dump.string()});
-  EXPECT_EQ(result.exitCode, 2);
+TEST_F(FramesCommandTest, ControlCharactersInADevicesNameAreEscaped) {
+  // The name's bytes are Latin-1, so 0x9B is the C1 control CSI, which JSON would allow raw.
+  std::vector<std::uint8_t> bytes;
+  testing::append(bytes, testing::identityFrame(0x123456, 4,
+                                                "A\x9B"
+                                                "2J\x7F\x1B]0;x\x07",
+                                                {1, 12, 0}));
+  const auto result = testing::runCommand(VORQ_CLI_PATH, {"frames"}, std::string(bytes.begin(), bytes.end()));
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.out.find(R"("advertisedName":"A\u009b2J\u007f\u001b]0;x\u0007")"), std::string::npos) << result.out;
+}
+
+TEST_F(FramesCommandTest, ChunkSizesOutsideOneByteToSixteenMebibytesAreRejected) {
+  for (const char* chunk : {"0", "-5", "16777217", "99999999999999", "99999999999999999999999"}) {
+    const auto result = testing::runCommand(VORQ_CLI_PATH, {"frames", "--chunk", chunk, _dump.string()});
+    EXPECT_EQ(result.exitCode, 2) << chunk;
+    EXPECT_TRUE(result.out.empty()) << chunk;
+    EXPECT_NE(result.err.find("--chunk debe ser un número entero"), std::string::npos) << result.err;
+  }
+  const auto largest = testing::runCommand(VORQ_CLI_PATH, {"frames", "--chunk", "16777216", _dump.string()});
+  EXPECT_EQ(largest.exitCode, 0) << largest.err;
+  EXPECT_EQ(largest.out, expectedOutput());
+}
+
+TEST_F(FramesCommandTest, StopsWithAnErrorWhenStandardOutputFails) {
+  std::string dump;
+  for (int i = 0; i < 20'000; ++i) {
+    dump += linkDump();
+  }
+  std::ofstream(_folder / "large.bin", std::ios::binary) << dump;
+  const std::filesystem::path errors = _folder / "err";
+  const struct {
+    std::string redirection;
+    std::string pipe;
+    std::string reason;
+  } cases[] = {
+      {"> /dev/full", "", "No space left on device"},
+      {">&-", "", "Bad file descriptor"},
+      {"", "| head -c 1 > /dev/null", "Broken pipe"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    // What vorq says and its exit code, even at the head of a pipe.
+    const std::string line = "{ '" VORQ_CLI_PATH "' frames '" + (_folder / "large.bin").string() + "' 2> '" +
+                             errors.string() + "' " + c.redirection + "; echo $? >> '" + errors.string() + "'; } " +
+                             c.pipe;
+    ASSERT_EQ(std::system(line.c_str()), 0);
+    EXPECT_EQ(testing::readWholeFile(errors),
+              "vorq: no se pudo escribir en la salida estándar (" + c.reason + ")\n2\n");
+  }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/command_runner.h"
 #include "support/frame_builder.h"
 
 extern char** environ;
@@ -136,7 +137,9 @@ std::string kindOf(const std::string& line) {
 std::string kinds(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) {
-    text += (text.empty() ? "" : " ") + kindOf(line);
+    // Appended in two steps: GCC 12 warns (-Wrestrict) about "literal" + a temporary string.
+    if (!text.empty()) text += ' ';
+    text += kindOf(line);
   }
   return text;
 }
@@ -250,11 +253,13 @@ TEST(ListenCommandTest, WifiPrintsWhatArrivesOnItsPort) {
   EXPECT_EQ(result.exitCode, 0);
 }
 
-TEST(ListenCommandTest, WifiPrintsABindFailureAsAnErrorLine) {
+// A source that failed delivers nothing more: the command ends at once, unsuccessfully, instead
+// of listening on to nothing until it is interrupted.
+TEST(ListenCommandTest, WifiPrintsABindFailureAsAnErrorLineAndFails) {
   UdpSocket holder;
   const int port = holder.bindAnyPort();
-  const auto result = run({"listen", "--source", "wifi", "--port", std::to_string(port), "--seconds", "0.3"});
-  EXPECT_EQ(result.exitCode, 0);
+  const auto result = run({"listen", "--source", "wifi", "--port", std::to_string(port)});
+  EXPECT_EQ(result.exitCode, 1);
   ASSERT_EQ(result.lines.size(), 1U);
   EXPECT_TRUE(result.lines[0].starts_with(R"({"kind":"error","message":"No se pudo escuchar en el puerto UDP )" +
                                           std::to_string(port) + ": "))
@@ -298,7 +303,29 @@ TEST(ListenCommandTest, SerialPrintsWhatThePortDelivers) {
   EXPECT_EQ(result.exitCode, 0) << result.error;
 }
 
+TEST(ListenCommandTest, ASerialPortThatHangsUpEndsItWithAnErrorLine) {
+  const std::filesystem::path input = std::filesystem::temp_directory_path() / "vorq_listen_hang_up_input.bin";
+  {
+    std::vector<std::uint8_t> bytes;
+    testing::append(bytes, testing::v4IdentityFrame());
+    testing::append(bytes, testing::sampleFrame(testing::exampleSample(2)));
+    std::ofstream(input, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  const auto result = run({"listen", "--source", "serial", "--port", "ttyX"},
+                          {kFakeLibrary, "VORQ_FAKE_SERIAL_PORTS=ttyX", "VORQ_FAKE_SERIAL_INPUT=" + input.string(),
+                           "VORQ_FAKE_SERIAL_HANG_UP=1"});
+  std::filesystem::remove(input);
+
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(kinds(result.lines), "identity sample error");
+}
+
 TEST(ListenCommandTest, ASerialPortThatWillNotOpenFailsWithTheUsersText) {
+  // Not a library at all: the loader's own words ("file too short") follow the Spanish sentence.
+  const std::filesystem::path folder = testing::makeTemporaryDirectory();
+  const std::filesystem::path empty = folder / "libserialport.so.0";
+  std::ofstream(empty).close();
   struct Case {
     std::vector<std::string> environment;
     std::string error;
@@ -308,6 +335,9 @@ TEST(ListenCommandTest, ASerialPortThatWillNotOpenFailsWithTheUsersText) {
       {{"LIBSERIALPORT_PATH=/nonexistent"},
        "No se pudo abrir el puerto: No se pudo cargar libserialport: LIBSERIALPORT_PATH indica «/nonexistent», que "
        "no existe\n"},
+      {{"LIBSERIALPORT_PATH=" + empty.string()},
+       "No se pudo abrir el puerto: No se pudo cargar libserialport: " + empty.string() + " no se puede cargar (" +
+           empty.string() + ": file too short)\n"},
   };
   for (const Case& c : cases) {
     const auto result = run({"listen", "--source", "serial", "--port", "ttyNONE"}, c.environment);
@@ -315,6 +345,7 @@ TEST(ListenCommandTest, ASerialPortThatWillNotOpenFailsWithTheUsersText) {
     EXPECT_EQ(result.error, c.error);
     EXPECT_TRUE(result.lines.empty());
   }
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

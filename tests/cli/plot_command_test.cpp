@@ -3,18 +3,22 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 
+#include "analysis/flight_analysis.h"
+#include "chart/chart_phase_overlay.h"
 #include "chart/rpm_chart_painter.h"
 #include "chart/session_rpm_series.h"
 #include "container/vorq_telemetry_exporter.h"
 #include "container/vorq_telemetry_reader.h"
+#include "look/embedded_font.h"
 #include "support/command_runner.h"
 #include "support/vorq_file_builder.h"
 #include "support/vorq_samples.h"
-#include "ui/theme.h"
 
 namespace vorq {
 namespace {
@@ -64,7 +68,6 @@ class PlotCommandTest : public ::testing::Test {
     static char name[] = "cli_tests";
     static char* argv[] = {name, nullptr};
     _application = std::make_unique<QGuiApplication>(argc, argv);
-    applyThemeFont();
   }
   static void TearDownTestSuite() { _application.reset(); }
 
@@ -82,16 +85,22 @@ class PlotCommandTest : public ::testing::Test {
 
   // The chart of a session as the flight viewer paints it, over the window background.
   static QImage viewerChart(const std::filesystem::path& file, std::size_t sessionIndex, QSize size,
-                            std::optional<QPointF> pointer = std::nullopt, RpmCurveVisibility curves = {}) {
+                            std::optional<QPointF> pointer = std::nullopt, RpmCurveVisibility curves = {},
+                            bool phases = false) {
     const std::string text = testing::readWholeFile(file);
     const VorqTelemetryFile decoded = VorqTelemetryReader::decode(
         std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), "vuelo.vorq");
     const RpmChartSeries samples = rpmChartSeries(decoded.sessions.at(sessionIndex));
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(QColor(0x10, 0x16, 0x1C));
-    RpmChartPainter painter;
+    // The font the viewer's chart canvas is given.
+    RpmChartPainter painter(themeFontFamily());
     painter.setSamples(samples);
     painter.setCurveVisibility(curves);
+    if (phases) {
+      painter.setPhaseOverlay(std::make_shared<const ChartPhaseOverlay>(
+          chartPhaseOverlay(analyseSession(decoded.sessions.at(sessionIndex)))));
+    }
     QPainter canvas(&image);
     painter.paint(canvas, QSizeF(size), pointer);
     canvas.end();
@@ -113,9 +122,18 @@ std::unique_ptr<QGuiApplication> PlotCommandTest::_application;
 
 TEST_F(PlotCommandTest, DrawsTheFirstSessionAsTheFlightViewerDoes) {
   const auto out = _folder / "vuelo.png";
+  // Without a session's runtime folder Qt would complain about it on every run.
+  const std::optional<std::string> runtimeFolder = std::getenv("XDG_RUNTIME_DIR") != nullptr
+                                                       ? std::optional<std::string>(std::getenv("XDG_RUNTIME_DIR"))
+                                                       : std::nullopt;
+  unsetenv("XDG_RUNTIME_DIR");
   const testing::CommandResult result = plot({_flight.string(), "-o", out.string()});
+  if (runtimeFolder) {
+    setenv("XDG_RUNTIME_DIR", runtimeFolder->c_str(), 1);
+  }
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "");
 
   const QImage image = picture(out);
   ASSERT_EQ(image.size(), QSize(1200, 400));
@@ -133,6 +151,16 @@ TEST_F(PlotCommandTest, SizePointerAndHiddenCurvesAreThoseOfTheViewer) {
   EXPECT_EQ(image, viewerChart(_flight, 0, QSize(640, 260), QPointF(300.5, 90), {false, true, false}));
   EXPECT_NE(image, viewerChart(_flight, 0, QSize(640, 260), std::nullopt, {false, true, false}));
   EXPECT_NE(image, viewerChart(_flight, 0, QSize(640, 260), QPointF(300.5, 90)));
+}
+
+// The flight accelerates for 51 samples and then governs: two bands behind the curves.
+TEST_F(PlotCommandTest, PhasesOptionShadesThePhasesAsTheViewerDoes) {
+  const auto out = _folder / "fases.png";
+  const testing::CommandResult result = plot({_flight.string(), "--phases", "-o", out.string()});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const QImage image = picture(out);
+  EXPECT_EQ(image, viewerChart(_flight, 0, QSize(1200, 400), std::nullopt, {}, true));
+  EXPECT_NE(image, viewerChart(_flight, 0, QSize(1200, 400)));
 }
 
 TEST_F(PlotCommandTest, SessionOptionPicksTheSessionById) {
@@ -170,11 +198,21 @@ TEST_F(PlotCommandTest, ReportsWhatIsWrongAndWritesNothing) {
       {{flight, "-o", out.string(), "--hover", "1,nan"}, 2, "--hover debe ser X,Y"},
       {{flight, "-o", out.string(), "--hide", "target,wings"}, 2, "--hide admite target, measured y optical"},
       {{flight, "-o", out.string(), "--zoom", "2"}, 2, "argumento no reconocido: --zoom"},
-      {{(_folder / "no-existe.vorq").string(), "-o", out.string()}, 1, "No se pudo leer el archivo"},
+      {{flight, "-o", out.string(), "--width", "16384", "--height", "16384"},
+       2,
+       "la imagen no puede pasar de 33554432 píxeles"},
+      {{(_folder / "no-existe.vorq").string(), "-o", out.string()},
+       2,
+       "No se pudo abrir el archivo Vorq: no se pudo leer " + (_folder / "no-existe.vorq").string() +
+           ": el archivo no existe\n"},
+      {{_folder.string(), "-o", out.string()}, 2, "no se pudo leer " + _folder.string() + ": es una carpeta\n"},
+      {{"/dev/zero", "-o", out.string()}, 1, "Archivo Vorq no válido: El tamaño del archivo Vorq no es válido\n"},
       {{damaged.string(), "-o", out.string()}, 1, "Archivo Vorq no válido: "},
-      {{flight, "--session", "session-0009", "-o", out.string()}, 1, "El archivo no tiene ninguna sesión session-0009"},
-      {{noMeasured.string(), "-o", out.string()}, 1, "no tiene los canales motor.target_rpm y motor.measured_rpm"},
-      {{flight, "-o", (_folder / "no-existe" / "x.png").string()}, 1, "No se pudo escribir el archivo"},
+      {{flight, "--session", "session-0009", "-o", out.string()}, 2, "El archivo no tiene ninguna sesión session-0009"},
+      {{noMeasured.string(), "-o", out.string()}, 2, "no tiene los canales motor.target_rpm y motor.measured_rpm"},
+      {{flight, "-o", (_folder / "no-existe" / "x.png").string()},
+       2,
+       "No se pudo escribir el archivo " + (_folder / "no-existe" / "x.png").string() + " ("},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

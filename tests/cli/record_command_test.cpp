@@ -2,11 +2,14 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "container/vorq_telemetry_reader.h"
 #include "support/command_runner.h"
+#include "support/frame_builder.h"
 
 namespace vorq {
 namespace {
@@ -71,14 +74,18 @@ TEST_F(RecordCommandTest, RecordsTheSimulatorForTheAskedSessionTime) {
   EXPECT_TRUE(session.startedAtUtc.has_value());
 }
 
-TEST_F(RecordCommandTest, InterruptSavesWhatWasRecorded) {
-  const auto output = _folder / "flight.vorq";
-  const int exitCode =
-      recordUntilSignalled({"--source", "simulator", "--seconds", "600", "-o", output.string()}, 3500ms, SIGINT);
-  ASSERT_EQ(exitCode, 0);
-  const VorqTelemetryFile file = decodeFileAt(output);
-  EXPECT_GE(file.sessions[0].samples.size(), 5u);
-  EXPECT_EQ(file.sessions[0].samples.front().elapsed, 0us);
+// Ctrl+C, a termination request, and the terminal being closed all end the recording the same way.
+TEST_F(RecordCommandTest, InterruptTerminationOrHangUpSavesWhatWasRecorded) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    const auto output = _folder / ("flight-" + std::to_string(signal) + ".vorq");
+    const int exitCode =
+        recordUntilSignalled({"--source", "simulator", "--seconds", "600", "-o", output.string()}, 3500ms, signal);
+    ASSERT_EQ(exitCode, 0);
+    const VorqTelemetryFile file = decodeFileAt(output);
+    EXPECT_GE(file.sessions[0].samples.size(), 5u);
+    EXPECT_EQ(file.sessions[0].samples.front().elapsed, 0us);
+  }
 }
 
 TEST_F(RecordCommandTest, TerminationBeforeRecordingWritesNothing) {
@@ -97,6 +104,54 @@ TEST_F(RecordCommandTest, APortThatCannotBeOpenedIsAnError) {
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.err.rfind("No se pudo abrir el puerto: ", 0), 0u) << result.err;
   EXPECT_FALSE(std::filesystem::exists(output));
+}
+
+// Sets environment variables for one scope; the child processes inherit them.
+class ScopedEnvironment {
+ public:
+  explicit ScopedEnvironment(std::vector<std::pair<std::string, std::string>> variables)
+      : _variables(std::move(variables)) {
+    for (const auto& [name, value] : _variables) setenv(name.c_str(), value.c_str(), 1);
+  }
+  ~ScopedEnvironment() {
+    for (const auto& [name, value] : _variables) unsetenv(name.c_str());
+  }
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  std::vector<std::pair<std::string, std::string>> _variables;
+};
+
+// A serial port that delivers a few samples and then hangs up: the command must not wait for
+// ever for the rest. It saves what it has, says why it stopped, and succeeds since a file exists.
+TEST_F(RecordCommandTest, ASourceThatFailsEndsTheRecordingWithWhatItHas) {
+  const auto input = _folder / "port-input.bin";
+  {
+    std::vector<std::uint8_t> bytes;
+    testing::append(bytes, testing::v4IdentityFrame());
+    for (std::int64_t sequence = 1; sequence <= 5; ++sequence) {
+      testing::append(bytes, testing::sampleFrame(testing::exampleSample(sequence)));
+    }
+    std::ofstream(input, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  const ScopedEnvironment environment({{"LIBSERIALPORT_PATH", VORQ_FAKE_SERIALPORT_DIR},
+                                       {"VORQ_FAKE_SERIAL_PORTS", "ttyX"},
+                                       {"VORQ_FAKE_SERIAL_INPUT", input.string()},
+                                       {"VORQ_FAKE_SERIAL_HANG_UP", "1"}});
+  const auto output = _folder / "flight.vorq";
+  const testing::CommandResult result = testing::runCommand(
+      VORQ_CLI_PATH, {"record", "--source", "serial", "--port", "ttyX", "--seconds", "600", "-o", output.string()});
+
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.err.find("Error de telemetría: el puerto dice tener datos pero no entrega ninguno"),
+            std::string::npos)
+      << result.err;
+  EXPECT_NE(result.err.find("se guardó lo grabado hasta entonces: " + output.string() + " (5 muestras)"),
+            std::string::npos)
+      << result.err;
+  EXPECT_EQ(decodeFileAt(output).sessions[0].samples.size(), 5u);
 }
 
 struct UsageCase {

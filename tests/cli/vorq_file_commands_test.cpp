@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "container/json_parser.h"
 #include "container/vorq_telemetry_exporter.h"
 #include "support/scratch_folder.h"
+#include "support/small_disk.h"
 #include "support/vorq_file_builder.h"
 #include "support/vorq_samples.h"
 
@@ -78,8 +81,13 @@ TEST_F(VorqFileCommandsTest, FailuresSayWhetherTheFileIsInvalidOrCouldNotBeOpene
        1,
        "Archivo Vorq no válido: La integridad de sessions/session-0001/samples.jsonl no es válida\n"},
       {{"export-csv", "cortado.vorq"}, 1, "Archivo Vorq no válido: El archivo no es un contenedor Vorq legible\n"},
-      {{"validate", "falta.vorq"}, 2, "No se pudo abrir el archivo Vorq: falta.vorq: el archivo no existe\n"},
-      {{"info", "--json", "carpeta.vorq"}, 2, "No se pudo abrir el archivo Vorq: carpeta.vorq: es una carpeta\n"},
+      {{"validate", "falta.vorq"},
+       2,
+       "No se pudo abrir el archivo Vorq: no se pudo leer falta.vorq: el archivo no existe\n"},
+      {{"info", "--json", "carpeta.vorq"},
+       2,
+       "No se pudo abrir el archivo Vorq: no se pudo leer carpeta.vorq: es una carpeta\n"},
+      {{"export-csv", "/dev/zero"}, 1, "Archivo Vorq no válido: El tamaño del archivo Vorq no es válido\n"},
   };
   for (const Case& c : cases) {
     const testing::CommandResult run = vorq(c.arguments);
@@ -206,6 +214,163 @@ TEST_F(VorqFileCommandsTest, ExportCsvOfSeveralSessionsNeedsFilesOrAChoice) {
   EXPECT_THAT(_folder.read("vuelo-1.csv"), StartsWith("elapsed_us,sequence,motor.target_rpm,"));
   EXPECT_EQ(_folder.read("vuelo-2.csv"), "elapsed_us,sequence,note\r\n0,,x\r\n");
   EXPECT_FALSE(fs::exists(_folder.path() / "vuelo.csv"));
+}
+
+TEST_F(VorqFileCommandsTest, TextsFromTheFileReachTheTerminalWithTheirControlCharactersEscaped) {
+  testing::VorqFileBuilder crafted = testing::VorqFileBuilder::from(flight(testing::realisticSamples(3)));
+  crafted.replace("sessions/session-0001/channels.json", "\"RPM objetivo\"", R"("RPM\u001b]0;titulo\u0007\u009b2J")");
+  crafted.replace("sessions/session-0001/metadata.json", "\"normal\"", R"("\u001b]52;c;aGk=\u0007")");
+  _folder.write("a\x1b[31mb.vorq", crafted.build());
+  crafted.replace("manifest.json", "\"sessions/session-0001/\"", R"("sessions/x\u001b[2J\u007f")");
+  _folder.write("ruta.vorq", crafted.build());
+
+  const testing::CommandResult info = vorq({"info", "a\x1b[31mb.vorq"});
+  ASSERT_EQ(info.exitCode, 0) << info.err;
+  EXPECT_THAT(info.out, StartsWith(R"(Archivo: a\x1b[31mb.vorq)"));
+  EXPECT_THAT(info.out, HasSubstr(R"(    motor.target_rpm · RPM\x1b]0;titulo\x07\u009b2J · int64)"));
+  EXPECT_THAT(info.out, HasSubstr(R"(    motor.ramp_profile = \x1b]52;c;aGk=\x07)"));
+  EXPECT_EQ(vorq({"validate", "a\x1b[31mb.vorq"}).out, R"(a\x1b[31mb.vorq: archivo Vorq válido, 1 sesión, 3 muestras)"
+                                                       "\n");
+
+  const testing::CommandResult invalid = vorq({"validate", "ruta.vorq"});
+  EXPECT_EQ(invalid.exitCode, 1);
+  EXPECT_EQ(invalid.err, R"(Archivo Vorq no válido: Ruta de sesión no válida: sessions/x\x1b[2J\x7f)"
+                         "\n");
+  // Texts the terminal can show are left as they are, and JSON output keeps its own escapes.
+  EXPECT_THAT(vorq({"info", "a\x1b[31mb.vorq"}).out, HasSubstr("Configuración:"));
+  // JSON escapes C0 by its own rules; C1 and DEL, which it allows raw, are escaped too.
+  EXPECT_THAT(vorq({"info", "--json", "a\x1b[31mb.vorq"}).out, HasSubstr(R"("RPM\u001b]0;titulo\u0007\u009b2J")"));
+}
+
+TEST_F(VorqFileCommandsTest, InfoPrintsYearsWithFourDigits) {
+  testing::VorqFileBuilder file = testing::VorqFileBuilder::from(flight(testing::realisticSamples(3)));
+  const std::string& manifest = file.text("manifest.json");
+  const std::size_t date = manifest.find('"', manifest.find(':', manifest.find("\"createdAtUtc\""))) + 1;
+  file.text("manifest.json").replace(date, manifest.find('"', date) - date, "0000-01-01T00:00:00Z");
+  _folder.write("antiguo.vorq", file.build());
+
+  const testing::CommandResult run = _folder.run("TZ=UTC '" VORQ_CLI_PATH "' info antiguo.vorq");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(run.out, HasSubstr("Creado: 01/01/0000 00:00:00\n"));
+}
+
+TEST_F(VorqFileCommandsTest, ExportCsvReplacesAFileOnlyWithACompleteNewOne) {
+  // Far larger as CSV than the little disks below can hold.
+  _folder.write("vuelo.vorq", flight(testing::realisticSamples(3'000)));
+  const std::string vorqFile = (_folder.path() / "vuelo.vorq").string();
+  const std::string oldCsv = "elapsed_us,sequence\r\n0,1\r\n";
+
+  struct Case {
+    std::string name;
+    std::function<bool(testing::SmallDisk&)> spoil;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"disco lleno", [](testing::SmallDisk&) { return true; }, "(No space left on device)"},
+      // Refused when the temporary file is made, before a byte is written.
+      {"carpeta de solo lectura", [](testing::SmallDisk& disk) { return disk.makeReadOnly(); },
+       "(Read-only file system)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::SmallDisk disk(64 * 1024);
+    if (!disk.available()) {
+      GTEST_SKIP() << "montar un disco pequeño requiere ser root";
+    }
+    std::ofstream(disk.path() / "vuelo.csv", std::ios::binary) << oldCsv;
+    ASSERT_TRUE(c.spoil(disk));
+
+    const std::string target = (disk.path() / "vuelo.csv").string();
+    const testing::CommandResult run = vorq({"export-csv", vorqFile, "-o", target});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_THAT(run.err, StartsWith("No se pudo escribir el archivo " + target + " "));
+    EXPECT_THAT(run.err, HasSubstr(c.reason));
+    EXPECT_EQ(testing::readWholeFile(target), oldCsv);
+    EXPECT_EQ(std::distance(fs::directory_iterator(disk.path()), fs::directory_iterator()), 1)
+        << "a temporary file was left behind";
+  }
+}
+
+TEST_F(VorqFileCommandsTest, ExportCsvLeavesTheOldFileWhenTheFileSizeLimitStopsIt) {
+  // The same failure without root: past the limit every write fails with EFBIG, the signal that
+  // would otherwise announce it being ignored (as the shell passes that on).
+  _folder.write("vuelo.vorq", flight(testing::realisticSamples(3'000)));
+  _folder.writeText("vuelo.csv", "viejo\n");
+  const testing::CommandResult run =
+      _folder.run("trap '' XFSZ; ulimit -f 64; '" VORQ_CLI_PATH "' export-csv vuelo.vorq -o vuelo.csv");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err, "No se pudo escribir el archivo vuelo.csv (File too large)\n");
+  EXPECT_EQ(_folder.read("vuelo.csv"), "viejo\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(_folder.path()), fs::directory_iterator()), 2);
+}
+
+TEST_F(VorqFileCommandsTest, AFailingStandardOutputIsReportedAndEndsTheCommand) {
+  _folder.write("vuelo.vorq", flight(testing::realisticSamples(3'000)));
+  const std::string vorqCommand = "'" VORQ_CLI_PATH "' ";
+  struct Case {
+    std::string commandLine;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {vorqCommand + "info vuelo.vorq > /dev/full", "(No space left on device)"},
+      {vorqCommand + "export-csv vuelo.vorq > /dev/full", "(No space left on device)"},
+      {vorqCommand + "validate vuelo.vorq >&-", "(Bad file descriptor)"},
+      {vorqCommand + "export-csv vuelo.vorq >&-", "(Bad file descriptor)"},
+      // The reader has gone after the first bytes; the exit code is the one of vorq.
+      {"{ " + vorqCommand + "export-csv vuelo.vorq; echo $? >&2; } | head -c 1 > /dev/null", "(Broken pipe)\n2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.commandLine);
+    const testing::CommandResult run = _folder.run(c.commandLine);
+    if (!c.commandLine.starts_with("{")) {
+      EXPECT_EQ(run.exitCode, 2);
+    }
+    EXPECT_THAT(run.err, StartsWith("vorq: no se pudo escribir en la salida estándar "));
+    EXPECT_THAT(run.err, HasSubstr(c.reason));
+  }
+}
+
+// Allocation failures, brought about with an address-space limit (ulimit -v, in KiB) just above
+// what the command needs for a small input.
+class OutOfMemoryTest : public VorqFileCommandsTest {
+ protected:
+  [[nodiscard]] testing::CommandResult runWithin(long kibibytes, const std::string& arguments) const {
+    return _folder.run("ulimit -v " + std::to_string(kibibytes) + "; '" VORQ_CLI_PATH "' " + arguments);
+  }
+
+  // The least limit in which the command succeeds, to 1 MiB, found by halving.
+  [[nodiscard]] long leastLimit(const std::string& arguments) const {
+    long fits = 4L << 20;
+    long fails = 16L << 10;
+    EXPECT_EQ(runWithin(fits, arguments).exitCode, 0) << arguments;
+    while (fits - fails > 1024) {
+      const long middle = (fits + fails) / 2;
+      (runWithin(middle, arguments).exitCode == 0 ? fits : fails) = middle;
+    }
+    return fits;
+  }
+};
+
+TEST_F(OutOfMemoryTest, AFileTooLargeForTheMemoryLeftIsReportedInSpanish) {
+  _folder.write("vuelo.vorq", flight(testing::realisticSamples(3)));
+  // A valid file but for one entry that expands to 96 MiB of zeros.
+  testing::VorqFileBuilder large = testing::VorqFileBuilder::from(flight(testing::realisticSamples(3)));
+  large.insert("relleno.bin", std::string(std::size_t{96} << 20, '\0'));
+  _folder.write("grande.vorq", large.build());
+
+  const long limit = leastLimit("validate vuelo.vorq") + (32L << 10);
+  EXPECT_EQ(runWithin(limit, "validate vuelo.vorq").exitCode, 0);
+  const testing::CommandResult run = runWithin(limit, "validate grande.vorq");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err, "No se pudo abrir el archivo Vorq: no hay memoria suficiente para leer grande.vorq\n");
+}
+
+TEST_F(OutOfMemoryTest, AnyCommandThatRunsOutOfMemoryEndsWithASpanishMessage) {
+  // The largest chunk is 16 MiB: with only 4 MiB to spare its buffer cannot be had.
+  const long limit = leastLimit("frames --chunk 1 < /dev/null") + (4L << 10);
+  const testing::CommandResult run = runWithin(limit, "frames --chunk 16777216 < /dev/null");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err, "vorq frames: no hay memoria suficiente para terminar la orden\n");
 }
 
 }  // namespace

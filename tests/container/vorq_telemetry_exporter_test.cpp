@@ -380,17 +380,17 @@ TEST(VorqTelemetryExporterTest, SessionTheReaderWouldRefuseForItsRowsIsNotWritte
 }
 
 TEST(VorqTelemetryExporterTest, SizeLimitsMatchTheReadersAndNameTheLimit) {
-  EXPECT_NO_THROW(exportLimits::checkExpandedBytes(268'435'456));
-  EXPECT_NO_THROW(exportLimits::checkFileBytes(67'108'864));
+  EXPECT_NO_THROW(export_limits::checkExpandedBytes(268'435'456));
+  EXPECT_NO_THROW(export_limits::checkFileBytes(67'108'864));
   try {
-    exportLimits::checkExpandedBytes(268'435'457);
+    export_limits::checkExpandedBytes(268'435'457);
     FAIL();
   } catch (const VorqExportLimitError& error) {
     EXPECT_STREQ(error.what(),
                  "La sesión ocupa demasiado para un archivo Vorq: 257 MiB sin comprimir (máximo 256 MiB)");
   }
   try {
-    exportLimits::checkFileBytes(67'108'865);
+    export_limits::checkFileBytes(67'108'865);
     FAIL();
   } catch (const VorqExportLimitError& error) {
     EXPECT_STREQ(error.what(),

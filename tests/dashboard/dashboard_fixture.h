@@ -10,18 +10,11 @@
 #include "dashboard/fixed_clock.h"
 #include "dashboard/recording_host.h"
 #include "dashboard/telemetry_dashboard.h"
+#include "support/device_identities.h"
 
 namespace vorq::testing {
 
 using namespace std::chrono_literals;
-
-inline DeviceIdentity v4Identity() {
-  return {.hardwareId = 0x123456,
-          .modelCode = 4,
-          .advertisedName = "Vorq_KYR_V4_123456",
-          .firmwareVersion = "1.2",
-          .telemetryProtocolVersion = 1};
-}
 
 inline TelemetrySample sampleAt(std::chrono::milliseconds deviceTime, TimerState state, std::int64_t measuredRpm = 0) {
   TelemetrySample sample;
@@ -48,7 +41,14 @@ class DashboardTest : public ::testing::Test {
     static QCoreApplication application(argc, argv);
     sources.ports = {"COM3", "COM7"};
     dashboard = std::make_unique<TelemetryDashboard>(sources, clock, host);
-    QObject::connect(dashboard.get(), &TelemetryDashboard::changed, [this] { ++changes; });
+    // Every announcement of either document or of the view choices.
+    const auto count = [this] { ++changes; };
+    QObject::connect(&dashboard->live(), &LiveSession::changed, count);
+    QObject::connect(&dashboard->flight(), &OpenedFlight::openingChanged, count);
+    QObject::connect(&dashboard->flight(), &OpenedFlight::fileChanged, count);
+    QObject::connect(&dashboard->flight(), &OpenedFlight::sessionSelected, count);
+    QObject::connect(dashboard.get(), &TelemetryDashboard::workspaceChanged, count);
+    QObject::connect(dashboard.get(), &TelemetryDashboard::audienceChanged, count);
     dashboard->initState();
   }
 

@@ -34,15 +34,15 @@ TEST_F(NoDataWarningTest, DoesNotAskWhenTheTimerLeftSafeInTime) {
   deliver();
   clock.advance(60s);
   EXPECT_TRUE(host.questions.empty());
-  EXPECT_TRUE(dashboard->sessionArmed());
+  EXPECT_TRUE(dashboard->live().sessionArmed());
 }
 
 TEST_F(NoDataWarningTest, StopDisarmsTheSession) {
   clock.advance(15s);
   ASSERT_EQ(host.questions.size(), 1u);
   host.questions[0].answer(false);
-  EXPECT_FALSE(dashboard->sessionArmed());
-  EXPECT_FALSE(dashboard->sessionStarted());
+  EXPECT_FALSE(dashboard->live().sessionArmed());
+  EXPECT_FALSE(dashboard->live().sessionStarted());
 }
 
 TEST_F(NoDataWarningTest, ContinueKeepsWaitingWithoutAskingAgain) {
@@ -51,22 +51,22 @@ TEST_F(NoDataWarningTest, ContinueKeepsWaitingWithoutAskingAgain) {
   host.questions[0].answer(true);
   clock.advance(120s);
   EXPECT_EQ(host.questions.size(), 1u);
-  EXPECT_TRUE(dashboard->sessionArmed());
+  EXPECT_TRUE(dashboard->live().sessionArmed());
 
   source().sendSample(sampleAt(3000ms, TimerState::acceleration));
   deliver();
-  EXPECT_TRUE(dashboard->sessionStarted());
+  EXPECT_TRUE(dashboard->live().sessionStarted());
 }
 
 TEST_F(NoDataWarningTest, TelemetryKeepsFlowingWhileTheQuestionIsOpen) {
   clock.advance(15s);
   source().sendSample(sampleAt(3000ms, TimerState::acceleration));
   deliver();
-  EXPECT_EQ(dashboard->sessionSamples().size(), 1u);
+  EXPECT_EQ(dashboard->live().sessionSamples().size(), 1u);
   // "Parar" after recording began still stops it; the recording stays.
   host.questions[0].answer(false);
-  EXPECT_FALSE(dashboard->sessionArmed());
-  EXPECT_EQ(dashboard->sessionSamples().size(), 1u);
+  EXPECT_FALSE(dashboard->live().sessionArmed());
+  EXPECT_EQ(dashboard->live().sessionSamples().size(), 1u);
 }
 
 TEST_F(NoDataWarningTest, StoppingOrReArmingCancelsThePendingWarning) {

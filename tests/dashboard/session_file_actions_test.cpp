@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <csignal>
 
 #include "container/vorq_telemetry_reader.h"
@@ -46,7 +49,9 @@ void writeWithSessions(const QString& savedPath, const QString& path, int count)
   std::string more;
   for (int n = 2; n <= count; ++n) {
     const QString id = QStringLiteral("session-000%1").arg(n);
-    more += ",\n" + QString(session).replace("session-0001", id).toStdString();
+    // Appended in two steps: GCC 12 warns (-Wrestrict) about "literal" + a temporary string.
+    more += ",\n";
+    more += QString(session).replace("session-0001", id).toStdString();
     for (const char* name : {"metadata.json", "channels.json", "samples.jsonl"}) {
       const QString text = QString::fromStdString(file.text(std::string("sessions/session-0001/") + name));
       file.insert(("sessions/" + id + "/" + name).toStdString(),
@@ -69,11 +74,17 @@ class SessionFileActionsTest : public DashboardTest {
     deliver();
   }
 
-  // Runs the save action, answering its dialog with `path`.
+  // Runs the save action, answering its dialog with `path`, and waits for the file.
   void saveTo(const QString& path) {
     dashboard->exportSession();
     ASSERT_FALSE(host.saveRequests.empty());
-    host.saveRequests.back().answer(path);
+    answerSave(host.saveRequests.back(), path);
+  }
+
+  // Answers a save dialog and waits until the encoder has handed back its outcome.
+  void answerSave(const RecordingHost::SaveRequest& request, const QString& path) {
+    request.answer(path);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !dashboard->live().isSaving(); }, 20000));
   }
 
   // Runs the open action on `path` and waits for the file to be read and decoded.
@@ -81,7 +92,7 @@ class SessionFileActionsTest : public DashboardTest {
     dashboard->openVorqFile();
     ASSERT_FALSE(host.openRequests.empty());
     host.openRequests.back().answer(path);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !dashboard->isOpeningVorqFile(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !dashboard->flight().isOpening(); }, 20000));
   }
 
   QString pathOf(const QString& name) const { return folder.filePath(name); }
@@ -126,18 +137,18 @@ TEST_F(SessionFileActionsTest, CancellingTheSaveDialogDoesNothing) {
 
 TEST_F(SessionFileActionsTest, SavedFileHoldsTheBufferAsItIsWhenTheDialogCloses) {
   record(3);
-  const UtcTime startedAt = *dashboard->sessionStartedAtUtc();
+  const UtcTime startedAt = *dashboard->live().sessionStartedAtUtc();
   dashboard->exportSession();
   source().sendSample(sampleAt(5300ms, TimerState::governor, 10400));  // arrives while the dialog is open
   deliver();
-  host.saveRequests[0].answer(pathOf("flight"));
+  answerSave(host.saveRequests[0], pathOf("flight"));
 
   const VorqTelemetryFile file = decodeFileAt(pathOf("flight"));  // exactly that path, no extension added
   ASSERT_EQ(file.sessions.size(), 1u);
   EXPECT_EQ(file.sessions[0].samples.size(), 4u);
   EXPECT_EQ(file.sessions[0].samples.back().elapsed, 300ms);
   EXPECT_EQ(file.sessions[0].startedAtUtc, startedAt);
-  EXPECT_EQ(dashboard->sessionSamples().size(), 4u) << "saving keeps the session";
+  EXPECT_EQ(dashboard->live().sessionSamples().size(), 4u) << "saving keeps the session";
 
   ASSERT_EQ(host.notices.size(), 1u);
   const DashboardNotice& saved = host.notices[0];
@@ -187,11 +198,21 @@ INSTANTIATE_TEST_SUITE_P(
                       SourceRecordCase{"serial", SourceKind::serial, "serial", R"("port": "COM7")"}),
     [](const ::testing::TestParamInfo<SourceRecordCase>& testInfo) { return testInfo.param.name; });
 
-TEST_F(SessionFileActionsTest, FolderThatCannotBeShownGivesANotice) {
-  host.folderError = "No such file or directory";
-  dashboard->openContainingFolder(pathOf("flight.vorq"));
+TEST_F(SessionFileActionsTest, FolderThatCannotBeShownSaysWhereTheFileIs) {
+  host.folderError = "no se encontró el programa xdg-open en este equipo";
+  dashboard->openContainingFolder(pathOf("vuelos/flight.vorq"));
+  ASSERT_EQ(host.openedFolders, QStringList{pathOf("vuelos")});
   ASSERT_EQ(host.notices.size(), 1u);
-  EXPECT_EQ(host.notices[0].text, "No se pudo abrir la carpeta: No such file or directory");
+  EXPECT_EQ(host.notices[0].text, "No se pudo abrir la carpeta " + QDir::toNativeSeparators(pathOf("vuelos")) +
+                                      " (no se encontró el programa xdg-open en este equipo); el archivo está en " +
+                                      QDir::toNativeSeparators(pathOf("vuelos/flight.vorq")));
+  EXPECT_EQ(host.notices[0].kind, DashboardNotice::Kind::failure);
+}
+
+TEST_F(SessionFileActionsTest, AFolderShownGivesNoNotice) {
+  dashboard->openContainingFolder(pathOf("flight.vorq"));
+  EXPECT_EQ(host.openedFolders, QStringList{folder.path()});
+  EXPECT_TRUE(host.notices.empty());
 }
 
 TEST_F(SessionFileActionsTest, ASaveThatCannotWriteSaysSoAndKeepsTheSession) {
@@ -200,7 +221,7 @@ TEST_F(SessionFileActionsTest, ASaveThatCannotWriteSaysSoAndKeepsTheSession) {
   ASSERT_EQ(host.notices.size(), 1u);
   EXPECT_TRUE(host.notices[0].text.startsWith("No se pudo guardar la sesión Vorq: no se pudo escribir "));
   EXPECT_EQ(host.notices[0].kind, DashboardNotice::Kind::failure);
-  EXPECT_EQ(dashboard->sessionSamples().size(), 3u);
+  EXPECT_EQ(dashboard->live().sessionSamples().size(), 3u);
 
   saveTo(pathOf("flight.vorq"));
   EXPECT_EQ(decodeFileAt(pathOf("flight.vorq")).sessions[0].samples.size(), 3u);
@@ -233,10 +254,46 @@ TEST_F(SessionFileActionsTest, SessionClearedWhileTheDialogWasOpenIsNotSaved) {
   record(3);
   dashboard->exportSession();
   dashboard->clearData();
-  host.saveRequests[0].answer(pathOf("flight.vorq"));
+  answerSave(host.saveRequests[0], pathOf("flight.vorq"));
   EXPECT_FALSE(QFile::exists(pathOf("flight.vorq")));
   ASSERT_EQ(host.notices.size(), 2u);
   EXPECT_TRUE(host.notices[1].text.startsWith("No se pudo guardar la sesión Vorq: "));
+}
+
+// The encoder reads the buffer on its own thread while telemetry keeps arriving: the file holds
+// exactly what was there when the user confirmed, and the recording goes on meanwhile.
+TEST_F(SessionFileActionsTest, SavingRunsAwayFromTheEventLoopWhileRecordingGoesOn) {
+  record(2000);
+  dashboard->exportSession();
+  host.saveRequests[0].answer(pathOf("flight.vorq"));
+  EXPECT_TRUE(dashboard->live().isSaving()) << "the outcome comes back through the event loop";
+  const int before = changes;
+  dashboard->exportSession();
+  EXPECT_EQ(host.saveRequests.size(), 1u) << "one save at a time";
+  // Enough new samples to outgrow the buffer's capacity at least once during the save.
+  for (std::int64_t i = 2000; i < 6000; ++i) {
+    source().sendSample(sampleAt(5000ms + std::chrono::milliseconds(100 * i), TimerState::acceleration, i));
+  }
+  deliver();
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !dashboard->live().isSaving(); }, 20000));
+  EXPECT_GT(changes, before);
+
+  const VorqTelemetryFile file = decodeFileAt(pathOf("flight.vorq"));
+  ASSERT_EQ(file.sessions[0].samples.size(), 2000u);
+  EXPECT_EQ(file.sessions[0].samples.back().elapsed, 199900ms);
+  EXPECT_EQ(dashboard->live().sessionSamples().size(), 6000u);
+  EXPECT_EQ(dashboard->live().sessionSamples()[1999].measuredRpm, 199900) << "the early samples survive the growth";
+  EXPECT_EQ(host.noticeTexts(), QStringList({"Sesión Vorq guardada correctamente"}));
+}
+
+TEST_F(SessionFileActionsTest, ClearingDuringASaveStillSavesWhatWasConfirmed) {
+  record(500);
+  dashboard->exportSession();
+  host.saveRequests[0].answer(pathOf("flight.vorq"));
+  dashboard->clearData();
+  EXPECT_TRUE(dashboard->live().sessionSamples().empty());
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !dashboard->live().isSaving(); }, 20000));
+  EXPECT_EQ(decodeFileAt(pathOf("flight.vorq")).sessions[0].samples.size(), 500u);
 }
 
 // --- opening and closing ---
@@ -249,17 +306,19 @@ TEST_F(SessionFileActionsTest, OpeningAFileShowsItsFirstSessionInTheViewer) {
   dashboard->openVorqFile();
   ASSERT_EQ(host.openRequests.size(), 1u);
   EXPECT_EQ(host.openRequests[0].filter.label, "Telemetría Vorq");
+  QSignalSpy fileChanges(&dashboard->flight(), &OpenedFlight::fileChanged);
   host.openRequests[0].answer(pathOf("flight.vorq"));
-  EXPECT_TRUE(dashboard->isOpeningVorqFile()) << "decoding runs away from the event loop";
+  EXPECT_TRUE(dashboard->flight().isOpening()) << "decoding runs away from the event loop";
   EXPECT_EQ(dashboard->workspaceMode(), WorkspaceMode::live);
   dashboard->openVorqFile();
   EXPECT_EQ(host.openRequests.size(), 1u) << "no second open while one is in progress";
-  ASSERT_TRUE(QTest::qWaitFor([this] { return !dashboard->isOpeningVorqFile(); }, 20000));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !dashboard->flight().isOpening(); }, 20000));
 
-  ASSERT_TRUE(dashboard->openedFile().has_value());
-  EXPECT_EQ(dashboard->openedFile()->fileName, "flight.vorq");
-  EXPECT_EQ(dashboard->openedFile()->sessions[0].samples.size(), 5u);
-  EXPECT_EQ(dashboard->selectedSessionIndex(), 0);
+  ASSERT_TRUE(dashboard->flight().file().has_value());
+  EXPECT_EQ(dashboard->flight().file()->fileName, "flight.vorq");
+  EXPECT_EQ(dashboard->flight().file()->sessions[0].samples.size(), 5u);
+  EXPECT_EQ(fileChanges.count(), 1) << "a new file is announced once, as such";
+  EXPECT_EQ(dashboard->flight().selectedSessionIndex(), 0);
   EXPECT_EQ(dashboard->workspaceMode(), WorkspaceMode::viewer);
   EXPECT_EQ(host.noticeTexts(), QStringList({"Archivo Vorq abierto: flight.vorq"}));
 }
@@ -268,7 +327,7 @@ TEST_F(SessionFileActionsTest, CancellingTheOpenDialogDoesNothing) {
   const int before = changes;
   dashboard->openVorqFile();
   host.openRequests[0].answer(std::nullopt);
-  EXPECT_FALSE(dashboard->isOpeningVorqFile());
+  EXPECT_FALSE(dashboard->flight().isOpening());
   EXPECT_EQ(changes, before);
   EXPECT_TRUE(host.notices.empty());
 }
@@ -276,7 +335,7 @@ TEST_F(SessionFileActionsTest, CancellingTheOpenDialogDoesNothing) {
 TEST_F(SessionFileActionsTest, ADamagedFileIsReportedAndChangesNothing) {
   writeContent(pathOf("damaged.vorq"), "PK\x03\x04 this is not a session file");
   openAndWait(pathOf("damaged.vorq"));
-  EXPECT_FALSE(dashboard->openedFile().has_value());
+  EXPECT_FALSE(dashboard->flight().file().has_value());
   EXPECT_EQ(dashboard->workspaceMode(), WorkspaceMode::live);
   ASSERT_EQ(host.notices.size(), 1u);
   EXPECT_TRUE(host.notices[0].text.startsWith("Archivo Vorq no válido: ")) << host.notices[0].text.toStdString();
@@ -292,8 +351,8 @@ TEST_F(SessionFileActionsTest, AFailedOpenKeepsTheFileThatWasOpen) {
 
   openAndWait(pathOf("does-not-exist.vorq"));
 
-  ASSERT_TRUE(dashboard->openedFile().has_value());
-  EXPECT_EQ(dashboard->openedFile()->fileName, "flight.vorq");
+  ASSERT_TRUE(dashboard->flight().file().has_value());
+  EXPECT_EQ(dashboard->flight().file()->fileName, "flight.vorq");
   EXPECT_EQ(dashboard->workspaceMode(), WorkspaceMode::live);
   ASSERT_EQ(host.notices.size(), 1u);
   EXPECT_TRUE(host.notices[0].text.startsWith("No se pudo abrir el archivo Vorq: no se pudo leer "))
@@ -305,15 +364,15 @@ TEST_F(SessionFileActionsTest, OpeningAnotherFileStartsAgainAtItsFirstSession) {
   saveTo(pathOf("flight.vorq"));
   writeWithSessions(pathOf("flight.vorq"), pathOf("three.vorq"), 3);
   openAndWait(pathOf("three.vorq"));
-  ASSERT_EQ(dashboard->openedFile()->sessions.size(), 3u);
+  ASSERT_EQ(dashboard->flight().file()->sessions.size(), 3u);
   dashboard->selectSession(2);
-  EXPECT_EQ(dashboard->selectedSessionIndex(), 2);
+  EXPECT_EQ(dashboard->flight().selectedSessionIndex(), 2);
   dashboard->selectSession(3);  // past the end: ignored
-  EXPECT_EQ(dashboard->selectedSessionIndex(), 2);
+  EXPECT_EQ(dashboard->flight().selectedSessionIndex(), 2);
 
   openAndWait(pathOf("flight.vorq"));
-  EXPECT_EQ(dashboard->openedFile()->fileName, "flight.vorq");
-  EXPECT_EQ(dashboard->selectedSessionIndex(), 0);
+  EXPECT_EQ(dashboard->flight().file()->fileName, "flight.vorq");
+  EXPECT_EQ(dashboard->flight().selectedSessionIndex(), 0);
 }
 
 TEST_F(SessionFileActionsTest, ClosingKeepsTheViewerWithNoFile) {
@@ -321,11 +380,11 @@ TEST_F(SessionFileActionsTest, ClosingKeepsTheViewerWithNoFile) {
   saveTo(pathOf("flight.vorq"));
   openAndWait(pathOf("flight.vorq"));
   dashboard->selectSession(1);  // the file has one session only
-  EXPECT_EQ(dashboard->selectedSessionIndex(), 0);
+  EXPECT_EQ(dashboard->flight().selectedSessionIndex(), 0);
 
   dashboard->closeVorqFile();
-  EXPECT_FALSE(dashboard->openedFile().has_value());
-  EXPECT_EQ(dashboard->selectedSessionIndex(), 0);
+  EXPECT_FALSE(dashboard->flight().file().has_value());
+  EXPECT_EQ(dashboard->flight().selectedSessionIndex(), 0);
   EXPECT_EQ(dashboard->workspaceMode(), WorkspaceMode::viewer);
 
   const int before = changes;
@@ -344,6 +403,29 @@ TEST_F(SessionFileActionsTest, ADashboardDestroyedWhileDecodingDropsTheResult) {
   EXPECT_TRUE(host.notices.empty());
 }
 
+// Quitting must not wait for a decode: a file that is still being read is abandoned. A FIFO
+// with no writer blocks the reader for as long as the test likes.
+TEST_F(SessionFileActionsTest, ADashboardDestroyedWhileDecodingDoesNotWaitForIt) {
+  const QString fifo = pathOf("endless.vorq");
+  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  dashboard->openVorqFileAt(fifo);
+  ASSERT_TRUE(dashboard->flight().isOpening());
+  const int decodesBefore = OpenedFlight::decodesRunning();
+  EXPECT_GE(decodesBefore, 1);
+
+  dashboard.reset();  // would block here, for ever, if it waited for the reader
+
+  // Let the abandoned reader finish: it gets a damaged file, and its result goes nowhere.
+  {
+    QFile writer(fifo);
+    ASSERT_TRUE(writer.open(QIODevice::WriteOnly));
+    writer.write("not a session file");
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return OpenedFlight::decodesRunning() < decodesBefore; }, 20000));
+  QCoreApplication::sendPostedEvents();
+  EXPECT_TRUE(host.notices.empty());
+}
+
 // --- paths ---
 
 TEST(DisplayNameOfPath, TakesTheLastComponentByThisPlatformsSeparators) {
@@ -356,6 +438,21 @@ TEST(DisplayNameOfPath, TakesTheLastComponentByThisPlatformsSeparators) {
   EXPECT_EQ(displayNameOfPath("/tmp/a\\b.vorq"), "a\\b.vorq");
 #endif
 }
+
+#if !defined(Q_OS_WIN)
+// A desktop without the file manager helper: the reason is the program, in Spanish, never the
+// operating system's "execv: No such file or directory".
+TEST(FileManagerCommand, AMissingFileManagerIsReportedInSpanish) {
+  QTemporaryDir emptyPath;
+  const QByteArray previousPath = qgetenv("PATH");
+  qputenv("PATH", emptyPath.path().toLocal8Bit());
+  const std::optional<QString> reason = openFolderInFileManager(emptyPath.path());
+  qputenv("PATH", previousPath);
+
+  ASSERT_TRUE(reason.has_value());
+  EXPECT_EQ(*reason, "no se encontró el programa xdg-open en este equipo");
+}
+#endif
 
 TEST(FileManagerCommand, StartsTheFileManagerOnAnAbsoluteFolderWithoutAShell) {
   const FileManagerCommand command = fileManagerCommand("vuelos/-hoy");

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QSignalSpy>
 
 #include <functional>
 
@@ -26,24 +27,24 @@ class SessionStateTest : public DashboardTest, public ::testing::WithParamInterf
 TEST_P(SessionStateTest, TakesExactlyWhatTheStateAllows) {
   const SessionStateCase& state = GetParam();
   state.reach(*this);
-  ASSERT_EQ(dashboard->sessionArmed(), state.armed);
-  ASSERT_EQ(dashboard->sessionStarted(), state.started);
-  const std::size_t before = dashboard->sessionSamples().size();
+  ASSERT_EQ(dashboard->live().sessionArmed(), state.armed);
+  ASSERT_EQ(dashboard->live().sessionStarted(), state.started);
+  const std::size_t before = dashboard->live().sessionSamples().size();
 
   source().sendGovernor(governorAt(9000ms, -25));
   deliver();
-  EXPECT_EQ(dashboard->governor().has_value(), state.keepsGovernor);
+  EXPECT_EQ(dashboard->live().governor().has_value(), state.keepsGovernor);
 
   source().sendSample(sampleAt(9000ms, TimerState::safe));
   deliver();
-  const std::size_t afterSafe = dashboard->sessionSamples().size();
+  const std::size_t afterSafe = dashboard->live().sessionSamples().size();
   EXPECT_EQ(afterSafe - before, state.takesSafeSample ? 1u : 0u);
 
   source().sendSample(sampleAt(9100ms, TimerState::governor, 10400));
   deliver();
-  EXPECT_EQ(dashboard->sessionSamples().size() - afterSafe, state.takesRunningSample ? 1u : 0u);
-  EXPECT_EQ(dashboard->liveSamples().size(), dashboard->sessionSamples().size());
-  EXPECT_EQ(dashboard->latestSample().has_value(), !dashboard->sessionSamples().empty());
+  EXPECT_EQ(dashboard->live().sessionSamples().size() - afterSafe, state.takesRunningSample ? 1u : 0u);
+  EXPECT_EQ(dashboard->live().liveSamples().size(), dashboard->live().sessionSamples().size());
+  EXPECT_EQ(dashboard->live().latestSample().has_value(), !dashboard->live().sessionSamples().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -73,8 +74,8 @@ TEST_F(DashboardTest, RecordingBeginsWithTheFirstSampleThatLeavesSafe) {
   source().sendSample(sampleAt(1000ms, TimerState::safe));
   source().sendSample(sampleAt(1100ms, TimerState::safe));
   deliver();
-  EXPECT_FALSE(dashboard->sessionStarted());
-  EXPECT_FALSE(dashboard->latestSample().has_value());
+  EXPECT_FALSE(dashboard->live().sessionStarted());
+  EXPECT_FALSE(dashboard->live().latestSample().has_value());
 
   const UtcTime armedAt = clock.utc;
   clock.advance(2500ms);
@@ -82,14 +83,14 @@ TEST_F(DashboardTest, RecordingBeginsWithTheFirstSampleThatLeavesSafe) {
   source().sendSample(sampleAt(1300ms, TimerState::safe));  // the cycle ended: still recorded
   deliver();
 
-  EXPECT_TRUE(dashboard->sessionStarted());
-  EXPECT_EQ(dashboard->sessionOrigin(), std::chrono::microseconds(1200ms));
-  EXPECT_EQ(dashboard->sessionStartedAtUtc(), armedAt + 2500ms);
-  ASSERT_EQ(dashboard->sessionSamples().size(), 2u);
-  EXPECT_EQ(dashboard->sessionSamples()[0].elapsed, 0ms);
-  EXPECT_EQ(dashboard->sessionSamples()[0].measuredRpm, 300);
-  EXPECT_EQ(dashboard->sessionSamples()[1].elapsed, 100ms);
-  EXPECT_EQ(dashboard->latestSample(), dashboard->sessionSamples().back());
+  EXPECT_TRUE(dashboard->live().sessionStarted());
+  EXPECT_EQ(dashboard->live().sessionOrigin(), std::chrono::microseconds(1200ms));
+  EXPECT_EQ(dashboard->live().sessionStartedAtUtc(), armedAt + 2500ms);
+  ASSERT_EQ(dashboard->live().sessionSamples().size(), 2u);
+  EXPECT_EQ(dashboard->live().sessionSamples()[0].elapsed, 0ms);
+  EXPECT_EQ(dashboard->live().sessionSamples()[0].measuredRpm, 300);
+  EXPECT_EQ(dashboard->live().sessionSamples()[1].elapsed, 100ms);
+  EXPECT_EQ(dashboard->live().latestSample(), dashboard->live().sessionSamples().back());
 }
 
 TEST_F(DashboardTest, ADeviceClockRestartContinuesTheTimelineSoTheFileOpensAgain) {
@@ -100,14 +101,14 @@ TEST_F(DashboardTest, ADeviceClockRestartContinuesTheTimelineSoTheFileOpensAgain
   deliver();
 
   std::vector<std::chrono::microseconds> times;
-  for (const TelemetrySample& sample : dashboard->sessionSamples()) {
+  for (const TelemetrySample& sample : dashboard->live().sessionSamples()) {
     times.push_back(sample.elapsed);
   }
   const std::vector<std::chrono::microseconds> expected{0ms, 100ms, 200ms, 200ms, 300ms, 400ms};
   EXPECT_EQ(times, expected);
 
   const std::vector<std::uint8_t> bytes = VorqTelemetryExporter::encode(
-      std::nullopt, std::nullopt, dashboard->sessionSamples(), std::nullopt, "simulator", clock.utc);
+      std::nullopt, std::nullopt, dashboard->live().sessionSamples(), std::nullopt, "simulator", clock.utc);
   EXPECT_EQ(VorqTelemetryReader::decode(bytes, "reboot.vorq").sessions.at(0).samples.size(), 6u);
 }
 
@@ -131,7 +132,7 @@ TEST_P(StartSessionPreconditionTest, DoesNothingWithoutARunningV4Timer) {
   }
   const int changesBefore = changes;
   dashboard->startSession();
-  EXPECT_FALSE(dashboard->sessionArmed());
+  EXPECT_FALSE(dashboard->live().sessionArmed());
   EXPECT_EQ(clock.pendingTimers(), 0u);
   EXPECT_EQ(changes, changesBefore);
 }
@@ -154,19 +155,19 @@ TEST_F(DashboardTest, ArmingAgainDuringARecordingStartsAFreshOne) {
   startRecording();
   source().sendGovernor(governorAt(5000ms, 10));
   deliver();
-  ASSERT_TRUE(dashboard->governor().has_value());
+  ASSERT_TRUE(dashboard->live().governor().has_value());
 
   dashboard->startSession();
 
-  EXPECT_TRUE(dashboard->sessionArmed());
-  EXPECT_FALSE(dashboard->sessionStarted());
-  EXPECT_TRUE(dashboard->sessionSamples().empty());
-  EXPECT_TRUE(dashboard->liveSamples().empty());
-  EXPECT_FALSE(dashboard->latestSample().has_value());
-  EXPECT_FALSE(dashboard->governor().has_value());
-  EXPECT_FALSE(dashboard->sessionOrigin().has_value());
-  EXPECT_FALSE(dashboard->sessionStartedAtUtc().has_value());
-  EXPECT_TRUE(dashboard->identity().has_value());
+  EXPECT_TRUE(dashboard->live().sessionArmed());
+  EXPECT_FALSE(dashboard->live().sessionStarted());
+  EXPECT_TRUE(dashboard->live().sessionSamples().empty());
+  EXPECT_TRUE(dashboard->live().liveSamples().empty());
+  EXPECT_FALSE(dashboard->live().latestSample().has_value());
+  EXPECT_FALSE(dashboard->live().governor().has_value());
+  EXPECT_FALSE(dashboard->live().sessionOrigin().has_value());
+  EXPECT_FALSE(dashboard->live().sessionStartedAtUtc().has_value());
+  EXPECT_TRUE(dashboard->live().identity().has_value());
 }
 
 // --- merging ---
@@ -177,7 +178,7 @@ TEST_F(DashboardTest, GovernorReportIsMergedOnlyWhenItPrecedesTheSampleOfItsTime
   source().sendGovernor(governorAt(5100ms, -42));
   source().sendSample(sampleAt(5100ms, TimerState::acceleration, 7010));
   deliver();
-  const TelemetrySample& merged = dashboard->sessionSamples().back();
+  const TelemetrySample& merged = dashboard->live().sessionSamples().back();
   EXPECT_TRUE(merged.governorActive);
   EXPECT_EQ(merged.governorErrorRpm, -42);
   EXPECT_EQ(merged.opticalFilteredRpm, 6990);
@@ -188,13 +189,13 @@ TEST_F(DashboardTest, GovernorReportIsMergedOnlyWhenItPrecedesTheSampleOfItsTime
   source().sendGovernor(governorAt(5200ms, -77));
   source().sendSample(sampleAt(5300ms, TimerState::acceleration, 7200));
   deliver();
-  const auto& samples = dashboard->sessionSamples();
+  const auto& samples = dashboard->live().sessionSamples();
   ASSERT_EQ(samples.size(), 4u);
   EXPECT_FALSE(samples[2].governorActive);
   EXPECT_EQ(samples[2].governorErrorRpm, 0);
   EXPECT_FALSE(samples[3].governorActive);
   EXPECT_EQ(samples[3].governorErrorRpm, 0);
-  EXPECT_EQ(dashboard->governor(), governorAt(5200ms, -77));
+  EXPECT_EQ(dashboard->live().governor(), governorAt(5200ms, -77));
 }
 
 TEST_F(DashboardTest, GovernorReportFromBeforeTheRecordingIsNotKept) {
@@ -203,9 +204,9 @@ TEST_F(DashboardTest, GovernorReportFromBeforeTheRecordingIsNotKept) {
   source().sendGovernor(governorAt(5000ms, -42));
   source().sendSample(sampleAt(5000ms, TimerState::acceleration, 100));
   deliver();
-  ASSERT_EQ(dashboard->sessionSamples().size(), 1u);
-  EXPECT_FALSE(dashboard->sessionSamples()[0].governorActive);
-  EXPECT_EQ(dashboard->sessionSamples()[0].governorErrorRpm, 0);
+  ASSERT_EQ(dashboard->live().sessionSamples().size(), 1u);
+  EXPECT_FALSE(dashboard->live().sessionSamples()[0].governorActive);
+  EXPECT_EQ(dashboard->live().sessionSamples()[0].governorErrorRpm, 0);
 }
 
 TEST_F(DashboardTest, LiveWindowKeepsTheLatest300WhileTheSessionKeepsEverything) {
@@ -214,11 +215,11 @@ TEST_F(DashboardTest, LiveWindowKeepsTheLatest300WhileTheSessionKeepsEverything)
     source().sendSample(sampleAt(std::chrono::milliseconds(100 * i), TimerState::governor, i));
   }
   deliver();
-  ASSERT_EQ(dashboard->sessionSamples().size(), 301u);
-  ASSERT_EQ(dashboard->liveSamples().size(), 300u);
-  EXPECT_EQ(dashboard->liveSamples().front().elapsed, 100ms);
-  EXPECT_EQ(dashboard->liveSamples().back().elapsed, 30000ms);
-  EXPECT_EQ(dashboard->sessionSamples().front().elapsed, 0ms);
+  ASSERT_EQ(dashboard->live().sessionSamples().size(), 301u);
+  ASSERT_EQ(dashboard->live().liveSamples().size(), 300u);
+  EXPECT_EQ(dashboard->live().liveSamples().front().elapsed, 100ms);
+  EXPECT_EQ(dashboard->live().liveSamples().back().elapsed, 30000ms);
+  EXPECT_EQ(dashboard->live().sessionSamples().front().elapsed, 0ms);
 }
 
 // --- clearing, stopping the source ---
@@ -231,40 +232,40 @@ TEST_F(DashboardTest, ClearDuringARecordingStartsAFreshTimeline) {
 
   dashboard->clearData();
 
-  EXPECT_TRUE(dashboard->sessionSamples().empty());
-  EXPECT_TRUE(dashboard->liveSamples().empty());
-  EXPECT_FALSE(dashboard->latestSample().has_value());
-  EXPECT_TRUE(dashboard->sessionArmed());
-  EXPECT_TRUE(dashboard->sessionStarted());
+  EXPECT_TRUE(dashboard->live().sessionSamples().empty());
+  EXPECT_TRUE(dashboard->live().liveSamples().empty());
+  EXPECT_FALSE(dashboard->live().latestSample().has_value());
+  EXPECT_TRUE(dashboard->live().sessionArmed());
+  EXPECT_TRUE(dashboard->live().sessionStarted());
   ASSERT_EQ(host.notices.size(), 1u);
   EXPECT_EQ(host.notices[0].text, "Gráfica y datos de sesión eliminados");
   EXPECT_EQ(host.notices[0].duration, std::chrono::milliseconds(4000));
 
   source().sendSample(sampleAt(8000ms, TimerState::safe));
   deliver();
-  ASSERT_EQ(dashboard->sessionSamples().size(), 1u);
-  EXPECT_EQ(dashboard->sessionSamples()[0].elapsed, 0ms);
-  EXPECT_EQ(dashboard->sessionStartedAtUtc(), clock.utc);
+  ASSERT_EQ(dashboard->live().sessionSamples().size(), 1u);
+  EXPECT_EQ(dashboard->live().sessionSamples()[0].elapsed, 0ms);
+  EXPECT_EQ(dashboard->live().sessionStartedAtUtc(), clock.utc);
 }
 
 TEST_F(DashboardTest, StoppingTheSourceKeepsTheRecordingUntilTheNextStart) {
   startRecording();
-  const UtcTime startedAt = *dashboard->sessionStartedAtUtc();
+  const UtcTime startedAt = *dashboard->live().sessionStartedAtUtc();
 
   dashboard->toggleSource();
 
-  EXPECT_FALSE(dashboard->isSourceRunning());
-  EXPECT_FALSE(dashboard->sessionArmed());
-  EXPECT_FALSE(dashboard->sessionStarted());
-  EXPECT_FALSE(dashboard->identity().has_value());
-  EXPECT_TRUE(dashboard->liveSamples().empty());
-  EXPECT_EQ(dashboard->sessionSamples().size(), 1u);
-  EXPECT_EQ(dashboard->sessionStartedAtUtc(), startedAt);
+  EXPECT_FALSE(dashboard->live().isSourceRunning());
+  EXPECT_FALSE(dashboard->live().sessionArmed());
+  EXPECT_FALSE(dashboard->live().sessionStarted());
+  EXPECT_FALSE(dashboard->live().identity().has_value());
+  EXPECT_TRUE(dashboard->live().liveSamples().empty());
+  EXPECT_EQ(dashboard->live().sessionSamples().size(), 1u);
+  EXPECT_EQ(dashboard->live().sessionStartedAtUtc(), startedAt);
   EXPECT_EQ(clock.pendingTimers(), 0u);
 
   dashboard->toggleSource();
-  EXPECT_TRUE(dashboard->isSourceRunning());
-  EXPECT_TRUE(dashboard->sessionSamples().empty());
+  EXPECT_TRUE(dashboard->live().isSourceRunning());
+  EXPECT_TRUE(dashboard->live().sessionSamples().empty());
 }
 
 TEST_F(DashboardTest, SourceErrorsBecomeNoticesAndRecordingGoesOn) {
@@ -275,7 +276,7 @@ TEST_F(DashboardTest, SourceErrorsBecomeNoticesAndRecordingGoesOn) {
   ASSERT_EQ(host.notices.size(), 1u);
   EXPECT_EQ(host.notices[0].text, "Error de telemetría: Puerto desconectado");
   EXPECT_EQ(host.notices[0].kind, DashboardNotice::Kind::failure);
-  EXPECT_EQ(dashboard->sessionSamples().size(), 2u);
+  EXPECT_EQ(dashboard->live().sessionSamples().size(), 2u);
 }
 
 TEST_F(DashboardTest, EveryStateChangeIsAnnounced) {
@@ -293,6 +294,24 @@ TEST_F(DashboardTest, EveryStateChangeIsAnnounced) {
   source().sendConfiguration({});
   deliver();
   EXPECT_EQ(changes, before + 3);
+}
+
+// The live chart redraws on these two alone, so each must come exactly when its samples change.
+TEST_F(DashboardTest, AppendedAndClearedSamplesAreAnnouncedApart) {
+  connectV4Timer();
+  QSignalSpy appended(&dashboard->live(), &LiveSession::samplesAppended);
+  QSignalSpy cleared(&dashboard->live(), &LiveSession::samplesCleared);
+  dashboard->startSession();
+  EXPECT_EQ(cleared.count(), 1);
+  source().sendSample(sampleAt(5000ms, TimerState::safe));  // not recorded
+  source().sendSample(sampleAt(5100ms, TimerState::acceleration));
+  source().sendSample(sampleAt(5200ms, TimerState::acceleration));
+  source().sendOptical({.rawRpm = 1});
+  deliver();
+  EXPECT_EQ(appended.count(), 2);
+  dashboard->clearData();
+  EXPECT_EQ(cleared.count(), 2);
+  EXPECT_EQ(appended.count(), 2);
 }
 
 // --- workspace and audience ---
@@ -326,7 +345,7 @@ TEST_F(DashboardTest, NothingHappensAfterDispose) {
 
   EXPECT_TRUE(current.isDisposed());
   EXPECT_FALSE(current.isRunning());
-  EXPECT_TRUE(dashboard->sessionSamples().empty());
+  EXPECT_TRUE(dashboard->live().sessionSamples().empty());
   EXPECT_TRUE(host.questions.empty());
   EXPECT_TRUE(host.notices.empty());
 }

@@ -8,10 +8,10 @@ namespace {
 TEST_F(DashboardTest, StartsWithAStoppedSimulatorAndTheFirstPortSelected) {
   ASSERT_EQ(sources.created.size(), 1u);
   EXPECT_EQ(source().kind, SourceKind::simulator);
-  EXPECT_FALSE(dashboard->isSourceRunning());
-  EXPECT_EQ(dashboard->sourceKind(), SourceKind::simulator);
-  EXPECT_EQ(dashboard->ports(), QStringList({"COM3", "COM7"}));
-  EXPECT_EQ(dashboard->selectedPort(), "COM3");
+  EXPECT_FALSE(dashboard->live().isSourceRunning());
+  EXPECT_EQ(dashboard->live().sourceKind(), SourceKind::simulator);
+  EXPECT_EQ(dashboard->live().ports(), QStringList({"COM3", "COM7"}));
+  EXPECT_EQ(dashboard->live().selectedPort(), "COM3");
 }
 
 TEST_F(DashboardTest, ChangingTheSourceReplacesItAndForgetsTheLiveRecords) {
@@ -26,23 +26,23 @@ TEST_F(DashboardTest, ChangingTheSourceReplacesItAndForgetsTheLiveRecords) {
   EXPECT_TRUE(sources.created[0].isNull()) << "the old source is released";
   EXPECT_EQ(source().kind, SourceKind::wifi);
   EXPECT_EQ(source().starts, 0);
-  EXPECT_EQ(dashboard->sourceKind(), SourceKind::wifi);
-  EXPECT_FALSE(dashboard->sessionArmed());
-  EXPECT_FALSE(dashboard->sessionStarted());
-  EXPECT_FALSE(dashboard->sessionOrigin().has_value());
-  EXPECT_FALSE(dashboard->identity().has_value());
-  EXPECT_FALSE(dashboard->configuration().has_value());
-  EXPECT_FALSE(dashboard->optical().has_value());
-  EXPECT_FALSE(dashboard->latestSample().has_value());
-  EXPECT_TRUE(dashboard->liveSamples().empty());
-  EXPECT_EQ(dashboard->sessionSamples().size(), 1u) << "a finished recording can still be saved";
-  EXPECT_TRUE(dashboard->sessionStartedAtUtc().has_value());
+  EXPECT_EQ(dashboard->live().sourceKind(), SourceKind::wifi);
+  EXPECT_FALSE(dashboard->live().sessionArmed());
+  EXPECT_FALSE(dashboard->live().sessionStarted());
+  EXPECT_FALSE(dashboard->live().sessionOrigin().has_value());
+  EXPECT_FALSE(dashboard->live().identity().has_value());
+  EXPECT_FALSE(dashboard->live().configuration().has_value());
+  EXPECT_FALSE(dashboard->live().optical().has_value());
+  EXPECT_FALSE(dashboard->live().latestSample().has_value());
+  EXPECT_TRUE(dashboard->live().liveSamples().empty());
+  EXPECT_EQ(dashboard->live().sessionSamples().size(), 1u) << "a finished recording can still be saved";
+  EXPECT_TRUE(dashboard->live().sessionStartedAtUtc().has_value());
 
   // The new source is listened to.
   dashboard->toggleSource();
   source().sendIdentity(v4Identity());
   deliver();
-  EXPECT_TRUE(dashboard->identity().has_value());
+  EXPECT_TRUE(dashboard->live().identity().has_value());
 }
 
 TEST_F(DashboardTest, ChangingToTheSameKindDoesNothing) {
@@ -58,8 +58,8 @@ TEST_F(DashboardTest, EventsQueuedByAFormerSourceAreIgnored) {
   source().sendConfiguration({});
   dashboard->changeSource(SourceKind::wifi);
   deliver();
-  EXPECT_FALSE(dashboard->identity().has_value());
-  EXPECT_FALSE(dashboard->configuration().has_value());
+  EXPECT_FALSE(dashboard->live().identity().has_value());
+  EXPECT_FALSE(dashboard->live().configuration().has_value());
 }
 
 TEST_F(DashboardTest, SerialSourceOpensTheSelectedPortOrNone) {
@@ -69,7 +69,7 @@ TEST_F(DashboardTest, SerialSourceOpensTheSelectedPortOrNone) {
 
   sources.ports.clear();
   dashboard->refreshPorts();
-  EXPECT_FALSE(dashboard->selectedPort().has_value());
+  EXPECT_FALSE(dashboard->live().selectedPort().has_value());
   dashboard->changeSource(SourceKind::simulator);
   dashboard->changeSource(SourceKind::serial);
   EXPECT_EQ(source().port, "");
@@ -90,10 +90,10 @@ TEST_F(DashboardTest, SelectingAPortReplacesTheSourceOnlyForANewPort) {
   EXPECT_EQ(sources.created.size(), made + 1);
   EXPECT_EQ(source().kind, SourceKind::serial);
   EXPECT_EQ(source().port, "COM7");
-  EXPECT_EQ(dashboard->selectedPort(), "COM7");
-  EXPECT_EQ(dashboard->sourceKind(), SourceKind::serial);
-  EXPECT_FALSE(dashboard->identity().has_value());
-  EXPECT_FALSE(dashboard->isSourceRunning());
+  EXPECT_EQ(dashboard->live().selectedPort(), "COM7");
+  EXPECT_EQ(dashboard->live().sourceKind(), SourceKind::serial);
+  EXPECT_FALSE(dashboard->live().identity().has_value());
+  EXPECT_FALSE(dashboard->live().isSourceRunning());
 }
 
 TEST_F(DashboardTest, RefreshingPortsKeepsAListedSelectionAndTheCurrentSource) {
@@ -103,12 +103,12 @@ TEST_F(DashboardTest, RefreshingPortsKeepsAListedSelectionAndTheCurrentSource) {
 
   sources.ports = {"COM1", "COM7"};
   dashboard->refreshPorts();
-  EXPECT_EQ(dashboard->selectedPort(), "COM7");
+  EXPECT_EQ(dashboard->live().selectedPort(), "COM7");
 
   sources.ports = {"COM4", "COM5"};
   dashboard->refreshPorts();
-  EXPECT_EQ(dashboard->ports(), QStringList({"COM4", "COM5"}));
-  EXPECT_EQ(dashboard->selectedPort(), "COM4");
+  EXPECT_EQ(dashboard->live().ports(), QStringList({"COM4", "COM5"}));
+  EXPECT_EQ(dashboard->live().selectedPort(), "COM4");
   EXPECT_EQ(sources.created.size(), made);
   EXPECT_EQ(source().port, "COM7") << "the source keeps its port until another is picked";
 }
@@ -119,13 +119,13 @@ TEST_F(DashboardTest, AFailingSerialStartIsShownAndLeavesTheDataCleared) {
   sources.serialStartError = "No se pudo abrir COM7: Acceso denegado., errno = 5";
   dashboard->changeSource(SourceKind::serial);
   dashboard->selectPort(QString("COM7"));
-  ASSERT_EQ(dashboard->sessionSamples().size(), 1u);
+  ASSERT_EQ(dashboard->live().sessionSamples().size(), 1u);
 
   dashboard->toggleSource();
 
   EXPECT_EQ(source().starts, 1);
-  EXPECT_FALSE(dashboard->isSourceRunning());
-  EXPECT_TRUE(dashboard->sessionSamples().empty());
+  EXPECT_FALSE(dashboard->live().isSourceRunning());
+  EXPECT_TRUE(dashboard->live().sessionSamples().empty());
   ASSERT_EQ(host.notices.size(), 1u);
   EXPECT_EQ(host.notices[0].text, "No se pudo abrir el puerto: No se pudo abrir COM7: Acceso denegado., errno = 5");
   EXPECT_EQ(host.notices[0].kind, DashboardNotice::Kind::failure);

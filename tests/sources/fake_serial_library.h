@@ -51,6 +51,7 @@ class FakeSerialLibrary {
     resolve(_feed, "fake_serial_feed");
     resolve(_failOpen, "fake_serial_fail_open");
     resolve(_failReading, "fake_serial_fail_reading");
+    resolve(_hangUp, "fake_serial_hang_up");
     resolve(_query, "fake_serial_query");
     _reset();
   }
@@ -61,6 +62,7 @@ class FakeSerialLibrary {
   }
   void failOpen(const char* name, int code, const char* message) { _failOpen(name, code, message); }
   void failReading(const char* name, int code, const char* message) { _failReading(name, code, message); }
+  void hangUp(const char* name) { _hangUp(name); }
   [[nodiscard]] long query(const char* name, const char* what) const { return _query(name, what); }
 
  private:
@@ -78,6 +80,7 @@ class FakeSerialLibrary {
   decltype(&fake_serial_feed) _feed = nullptr;
   decltype(&fake_serial_fail_open) _failOpen = nullptr;
   decltype(&fake_serial_fail_reading) _failReading = nullptr;
+  decltype(&fake_serial_hang_up) _hangUp = nullptr;
   decltype(&fake_serial_query) _query = nullptr;
 };
 

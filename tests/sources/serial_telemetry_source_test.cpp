@@ -171,6 +171,25 @@ TEST_F(SerialTelemetrySourceTest, AReadErrorIsAnErrorEventAfterTheDataBeforeIt) 
   EXPECT_EQ(fake.query(kPort, "misuse"), 0);
 }
 
+// A hung-up line reports "ready" on every wait with nothing to read. The reader must neither
+// spin on it nor wait forever: it pauses between such wake-ups and then ends with an error.
+TEST_F(SerialTelemetrySourceTest, AHungUpPortEndsWithAnErrorInsteadOfSpinning) {
+  source.start();
+  feed({v4IdentityFrame(), sampleFrame(exampleSample(1))});
+  ASSERT_TRUE(recorder.waitForCount<TelemetrySample>(1));
+  const long waitsBefore = fake.query(kPort, "waits");
+  fake.hangUp(kPort);
+  ASSERT_TRUE(recorder.waitForCount<QString>(1));
+
+  EXPECT_EQ(recorder.kinds(), "identity sample error");
+  EXPECT_TRUE(recorder.all<QString>().at(0).contains(QStringLiteral("no entrega ninguno")));
+  // Each empty wake-up is followed by a pause; a spinning reader makes thousands of waits.
+  EXPECT_LE(fake.query(kPort, "waits") - waitsBefore, SerialPortReader::kEmptyWakeUpLimit + 2);
+  source.stop();
+  EXPECT_TRUE(waitUntilReleased());
+  EXPECT_EQ(fake.query(kPort, "misuse"), 0);
+}
+
 // Run under AddressSanitizer or ThreadSanitizer as well: a port used after it is closed or freed
 // shows up there, and in the double's misuse count here.
 TEST_F(SerialTelemetrySourceTest, StopWhileDataFlowsReturnsAtOnceAndClosesThePortAfterTheReader) {

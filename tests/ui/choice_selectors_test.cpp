@@ -4,8 +4,8 @@
 #include <QTest>
 #include <vector>
 
-#include "ui/audience_selector.h"
-#include "ui/workspace_selector.h"
+#include "ui/widgets/audience_selector.h"
+#include "ui/widgets/workspace_selector.h"
 
 namespace vorq {
 namespace {

@@ -12,18 +12,12 @@
 #include "dashboard/fixed_clock.h"
 #include "dashboard/telemetry_dashboard.h"
 #include "qt_printers.h"
-#include "ui/one_line_text.h"
-#include "ui/telemetry_dashboard_window.h"
+#include "support/device_identities.h"
+#include "ui/shell/modal_question.h"
+#include "ui/shell/telemetry_dashboard_window.h"
+#include "ui/widgets/one_line_text.h"
 
 namespace vorq::testing {
-
-inline DeviceIdentity v4Identity() {
-  return {.hardwareId = 0x123456,
-          .modelCode = 4,
-          .advertisedName = "Vorq_KYR_V4_123456",
-          .firmwareVersion = "1.2",
-          .telemetryProtocolVersion = 1};
-}
 
 inline TelemetrySample sampleIn(TimerState state, std::chrono::milliseconds deviceTime) {
   TelemetrySample sample;
@@ -84,6 +78,23 @@ class DashboardWindowTest : public ::testing::Test {
 
   // Hands the window everything the fake source queued, as the event loop would.
   static void deliver() { QCoreApplication::sendPostedEvents(); }
+
+  // The question the window has open, if any (answered ones may linger until deleted).
+  ModalQuestion* openQuestion() const {
+    for (ModalQuestion* question : _window->findChildren<ModalQuestion*>()) {
+      if (question->isVisible()) return question;
+    }
+    return nullptr;
+  }
+
+  // Answers the open question with the button of that object name.
+  void answerQuestion(const char* buttonName) {
+    ModalQuestion* question = openQuestion();
+    ASSERT_NE(question, nullptr) << "no question is open";
+    auto* button = question->findChild<QAbstractButton*>(QString::fromLatin1(buttonName));
+    ASSERT_NE(button, nullptr) << buttonName;
+    button->click();
+  }
 
   // Started, and a V4 timer has identified itself.
   void connectV4Timer() {

@@ -1,4 +1,4 @@
-#include "ui/duration_format.h"
+#include "ui/widgets/duration_format.h"
 
 #include <gtest/gtest.h>
 

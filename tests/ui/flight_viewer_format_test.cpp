@@ -1,13 +1,13 @@
-#include "ui/flight_viewer_format.h"
+#include "ui/viewer/flight_viewer_format.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "ui/command_line_files.h"
 #include "ui/local_time_zone.h"
-#include "ui/saved_configuration_entries.h"
+#include "ui/shell/command_line_files.h"
+#include "ui/viewer/saved_configuration_entries.h"
 
 namespace vorq {
 namespace {
@@ -100,6 +100,14 @@ TEST(FormatDateTimeTest, WritesTheInstantInTheGivenZoneWithTwoDigitFields) {
   const UtcTime newYear = std::chrono::sys_days(std::chrono::year(2025) / 1 / 1) + 1h + 2min + 3s;
   EXPECT_EQ(formatDateTime(newYear, QTimeZone(-3 * 3600)), QStringLiteral("31/12/2024 22:02:03"));
   EXPECT_EQ(formatDateTime(std::nullopt, QTimeZone::utc()), QStringLiteral("Fecha no disponible"));
+}
+
+TEST(FormatDateTimeTest, YearsHaveAtLeastFourDigitsFromYearZeroOn) {
+  const auto instant = [](int year) { return std::chrono::sys_days(std::chrono::year(year) / 1 / 1) + 1h; };
+  EXPECT_EQ(formatDateTime(instant(0), QTimeZone::utc()), QStringLiteral("01/01/0000 01:00:00"));
+  EXPECT_EQ(formatDateTime(instant(0), QTimeZone(-2 * 3600)), QStringLiteral("31/12/-0001 23:00:00"));
+  EXPECT_EQ(formatDateTime(instant(33), QTimeZone::utc()), QStringLiteral("01/01/0033 01:00:00"));
+  EXPECT_EQ(formatDateTime(instant(9999), QTimeZone::utc()), QStringLiteral("01/01/9999 01:00:00"));
 }
 
 TEST(FormatDateTimeTest, UsesTheComputersLocalTimeIncludingSummerTime) {

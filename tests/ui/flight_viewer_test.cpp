@@ -1,4 +1,4 @@
-#include "ui/flight_viewer.h"
+#include "ui/viewer/flight_viewer.h"
 
 #include <gtest/gtest.h>
 
@@ -11,23 +11,23 @@
 #include <QTest>
 #include <memory>
 
-#include "chart/scrollable_rpm_chart.h"
+#include "chart/widgets/scrollable_rpm_chart.h"
 #include "dashboard/fake_telemetry_source.h"
 #include "dashboard/fixed_clock.h"
 #include "dashboard/recording_host.h"
 #include "dashboard/telemetry_dashboard.h"
 #include "dashboard/whole_file.h"
-#include "ui/command_line_files.h"
-#include "ui/empty_flight_viewer.h"
-#include "ui/flight_rpm_card.h"
 #include "ui/local_time_zone.h"
-#include "ui/metric_card.h"
-#include "ui/opened_flight_viewer.h"
 #include "ui/recorded_vorq_files.h"
-#include "ui/session_drop_down.h"
-#include "ui/value_cell.h"
-#include "ui/vorq_configuration_card.h"
-#include "ui/vorq_file_card.h"
+#include "ui/shell/command_line_files.h"
+#include "ui/viewer/empty_flight_viewer.h"
+#include "ui/viewer/flight_rpm_card.h"
+#include "ui/viewer/opened_flight_viewer.h"
+#include "ui/viewer/session_drop_down.h"
+#include "ui/viewer/vorq_configuration_card.h"
+#include "ui/viewer/vorq_file_card.h"
+#include "ui/widgets/metric_card.h"
+#include "ui/widgets/value_cell.h"
 
 namespace vorq::testing {
 namespace {
@@ -71,12 +71,12 @@ class FlightViewerTest : public ::testing::Test {
   // Opens `path` the way a file named on the command line is opened, and waits for it.
   void openPath(const QString& path) {
     openFilesFromCommandLine(dashboard, {QStringLiteral("vorq-telemetry"), path});
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !dashboard.isOpeningVorqFile(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !dashboard.flight().isOpening(); }, 20000));
   }
 
   void open(const RecordedFile& file) {
     openPath(write(file));
-    ASSERT_TRUE(dashboard.openedFile().has_value()) << host.noticeTexts().join('\n').toStdString();
+    ASSERT_TRUE(dashboard.flight().file().has_value()) << host.noticeTexts().join('\n').toStdString();
   }
 
   template <typename Widget>
@@ -151,7 +151,7 @@ TEST_F(FlightViewerTest, WithoutAFileShowsTheEmptyStateAndItsButtonOpensOne) {
   EXPECT_EQ(host.openRequests[0].filter.extension, QStringLiteral("vorq"));
 
   host.openRequests[0].answer(write(RecordedFile{}));
-  ASSERT_TRUE(QTest::qWaitFor([this] { return dashboard.openedFile().has_value(); }, 20000));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return dashboard.flight().file().has_value(); }, 20000));
   EXPECT_FALSE(showsEmptyState());
   EXPECT_TRUE(viewer->openedFile()->isVisible());
   EXPECT_EQ(fileFacts().value(QStringLiteral("Archivo")), QStringLiteral("vuelo.vorq"));
@@ -216,7 +216,7 @@ TEST_F(FlightViewerTest, ThreeSessionFileListsItsSessionsAndShowsThePickedOne) {
   // The user picks the next entry.
   sessions->comboBox()->setFocus();
   QTest::keyClick(sessions->comboBox(), Qt::Key_Down);
-  EXPECT_EQ(dashboard.selectedSessionIndex(), 1);
+  EXPECT_EQ(dashboard.flight().selectedSessionIndex(), 1);
   EXPECT_EQ(sessions->selectedIndex(), 1);
   EXPECT_EQ(fileFacts().value(QStringLiteral("Muestras")), QStringLiteral("9"));
   EXPECT_EQ(configurationCells(), QStringList{QStringLiteral("Batería: 4S")});
@@ -398,7 +398,7 @@ TEST_F(FlightViewerTest, FileNamedOnTheCommandLineOpensInTheViewerOrSaysWhyNot) 
   file.sessions[1].id = "session-0002";
   openPath(write(file, QStringLiteral("grabación del domingo.vorq")));
   EXPECT_EQ(dashboard.workspaceMode(), WorkspaceMode::viewer);
-  EXPECT_EQ(dashboard.selectedSessionIndex(), 0);
+  EXPECT_EQ(dashboard.flight().selectedSessionIndex(), 0);
   EXPECT_EQ(fileFacts().value(QStringLiteral("Archivo")), QStringLiteral("grabación del domingo.vorq"));
   EXPECT_EQ(host.noticeTexts().last(), QStringLiteral("Archivo Vorq abierto: grabación del domingo.vorq"));
 

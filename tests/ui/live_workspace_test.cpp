@@ -1,16 +1,17 @@
 #include <QAction>
 #include <QComboBox>
 #include <QImage>
+#include <QMap>
 #include <QToolButton>
 
 #include "chart/rpm_chart_point.h"
-#include "chart/scrollable_rpm_chart.h"
+#include "chart/widgets/scrollable_rpm_chart.h"
 #include "dashboard_window_fixture.h"
-#include "ui/chip.h"
 #include "ui/icons.h"
-#include "ui/metric_card.h"
-#include "ui/notice_area.h"
+#include "ui/shell/notice_area.h"
 #include "ui/theme.h"
+#include "ui/widgets/chip.h"
+#include "ui/widgets/metric_card.h"
 
 namespace vorq::testing {
 namespace {
@@ -201,7 +202,47 @@ TEST_F(LiveWorkspaceTest, ConfigurationFillsItsCardAndOverridesTheSampleTarget) 
     cells.append(value->text());
   }
   EXPECT_EQ(cells, (QStringList{"5 s", "30 s", "8000 rpm", "1120 KV", "14", "4S", "RÁPIDA"}));
-  EXPECT_EQ(find<MetricCard>("metric-target-rpm")->value(), QStringLiteral("8000"));
+  auto* target = find<MetricCard>("metric-target-rpm");
+  EXPECT_EQ(target->value(), QStringLiteral("8000"));
+  // The chart's target curve follows the sample's 10500: the tool tip says which is which.
+  EXPECT_EQ(target->toolTip(),
+            QStringLiteral("Tarjeta: objetivo de la configuración del timer (8000 rpm).\n"
+                           "Curva «RPM objetivo» de la gráfica: consigna de la muestra (10500 rpm)."));
+}
+
+TEST_F(LiveWorkspaceTest, WithoutAConfigurationTheTargetCardSaysItShowsTheSamplesTarget) {
+  recordOne(sampleIn(TimerState::acceleration, 1000ms));
+  EXPECT_EQ(find<MetricCard>("metric-target-rpm")->toolTip(),
+            QStringLiteral("Tarjeta: consigna de la muestra (10500 rpm), mientras no llegue la configuración del "
+                           "timer.\nCurva «RPM objetivo» de la gráfica: consigna de la muestra (10500 rpm)."));
+}
+
+TEST_F(LiveWorkspaceTest, TheNumbersOfOneRowShareOneReadableSize) {
+  click("audience-development-option");
+  connectV4Timer();
+  click("session-button");
+  source().sendSample(sampleIn(TimerState::governor, 1000ms));
+  source().sendGovernor(
+      {.elapsed = 1000ms, .active = true, .errorRpm = -10500, .correctionDshot = -640.5, .workingDshot = 650});
+  deliver();
+  QCoreApplication::sendPostedEvents();
+
+  QMap<int, QList<MetricCard*>> rows;  // by their top edge
+  for (MetricCard* card : find("metric-grid")->findChildren<MetricCard*>()) {
+    if (card->isVisibleTo(_window.get())) rows[card->y()].append(card);
+  }
+  ASSERT_GT(rows.size(), 1);
+  for (const QList<MetricCard*>& row : rows) {
+    std::optional<qreal> numberSize;
+    for (MetricCard* card : row) {
+      SCOPED_TRACE(card->objectName().toStdString());
+      EXPECT_GE(card->valuePixelSize(), MetricCard::kMinimumValuePixelSize);
+      EXPECT_EQ(card->shownValue(), card->value());
+      if (!card->valueIsNumber()) continue;
+      if (!numberSize) numberSize = card->valuePixelSize();
+      EXPECT_EQ(card->valuePixelSize(), *numberSize);
+    }
+  }
 }
 
 TEST_F(LiveWorkspaceTest, FrameQualityIsAShareWithOneDecimalPoint) {
@@ -296,7 +337,7 @@ TEST_F(LiveWorkspaceTest, SerialPortsAreListedOnceInCharacterOrder) {
   // Choosing an entry gives the controller a new source on that port.
   ports->setCurrentIndex(1);
   emit ports->activated(1);
-  EXPECT_EQ(dashboard().selectedPort(), QStringLiteral("COM10"));
+  EXPECT_EQ(dashboard().live().selectedPort(), QStringLiteral("COM10"));
   EXPECT_EQ(source().port, QStringLiteral("COM10"));
 
   click("source-button");
@@ -324,6 +365,7 @@ TEST_F(LiveWorkspaceTest, ClearingShowsItsNoticeAndEmptiesTheCards) {
   recordOne(sample);
   EXPECT_EQ(find<MetricCard>("metric-measured-rpm")->value(), QStringLiteral("9000"));
   click("clear-data-button");
+  answerQuestion("question-plain-button");  // the recording was never saved
   EXPECT_EQ(find<MetricCard>("metric-measured-rpm")->value(), QStringLiteral("0"));
   EXPECT_FALSE(find("save-session-button")->isEnabled());
   auto* notices = find<NoticeArea>("notice-area");
@@ -348,7 +390,7 @@ TEST_F(LiveWorkspaceTest, ChartDrawsTheLiveSamplesAndIsHandedANewListOnlyWhenThe
   source().sendSample(second);
   deliver();
   const auto shown = chart->samples();
-  EXPECT_EQ(*shown, rpmChartSeries(dashboard().liveSamples()));
+  EXPECT_EQ(*shown, rpmChartSeries(dashboard().live().liveSamples()));
   ASSERT_EQ(shown->size(), 2U);
   EXPECT_EQ(shown->at(0).opticalRpm, 10'400);
 
@@ -359,6 +401,7 @@ TEST_F(LiveWorkspaceTest, ChartDrawsTheLiveSamplesAndIsHandedANewListOnlyWhenThe
   EXPECT_EQ(chart->samples(), shown);
 
   click("clear-data-button");
+  answerQuestion("question-plain-button");
   EXPECT_TRUE(chart->samples()->empty());
 }
 

@@ -1,4 +1,4 @@
-#include "ui/modal_question.h"
+#include "ui/shell/modal_question.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/notice_area.h"
+#include "ui/shell/notice_area.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/value_cell.h"
+#include "ui/widgets/value_cell.h"
 
 #include <gtest/gtest.h>
 

@@ -31,7 +31,8 @@ TEST(WindowEndToEndTest, WindowAppearsStaysUpAndQuitsFromTheMenu) {
   ASSERT_TRUE(finished) << output.toStdString();
   EXPECT_EQ(session.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(session.exitCode(), 0) << output.toStdString();
-  EXPECT_TRUE(output.contains(QStringLiteral("window shown: 1280 860"))) << output.toStdString();
+  // A first run on a screen with room for it: the size that shows an opened flight whole.
+  EXPECT_TRUE(output.contains(QStringLiteral("window shown: 1600 960"))) << output.toStdString();
   EXPECT_TRUE(output.contains(QStringLiteral("still running"))) << output.toStdString();
   EXPECT_TRUE(output.contains(QStringLiteral("closed with status 0"))) << output.toStdString();
   // Nothing failed at start-up: no diagnostic line.

@@ -14,17 +14,17 @@
 #include "dashboard/whole_file.h"
 #include "dashboard_window_fixture.h"
 #include "recorded_vorq_files.h"
-#include "ui/about_box.h"
-#include "ui/audience_selector.h"
-#include "ui/licences_dialog.h"
-#include "ui/live_top_controls.h"
-#include "ui/metric_card.h"
-#include "ui/modal_question.h"
-#include "ui/notice_area.h"
-#include "ui/source_selector.h"
-#include "ui/startup_diagnostics.h"
-#include "ui/window_dashboard_host.h"
-#include "ui/workspace_selector.h"
+#include "ui/live/live_top_controls.h"
+#include "ui/live/source_selector.h"
+#include "ui/shell/about_box.h"
+#include "ui/shell/licences_dialog.h"
+#include "ui/shell/modal_question.h"
+#include "ui/shell/notice_area.h"
+#include "ui/shell/startup_diagnostics.h"
+#include "ui/shell/window_dashboard_host.h"
+#include "ui/widgets/audience_selector.h"
+#include "ui/widgets/metric_card.h"
+#include "ui/widgets/workspace_selector.h"
 
 namespace vorq::testing {
 namespace {
@@ -118,10 +118,10 @@ TEST_F(WindowShellTest, SelectorsSwitchWorkspacesAndKeepTheRecordingGoing) {
   ASSERT_TRUE(viewerAudience->isVisibleTo(_window.get()));
   viewerAudience->findChild<QAbstractButton*>(QStringLiteral("audience-development-option"))->click();
   EXPECT_TRUE(source().isRunning());
-  EXPECT_TRUE(dashboard().sessionArmed());
+  EXPECT_TRUE(dashboard().live().sessionArmed());
 
   action("show-live-telemetry-action")->trigger();
-  EXPECT_EQ(dashboard().liveSamples().size(), 2U);
+  EXPECT_EQ(dashboard().live().liveSamples().size(), 2U);
   EXPECT_EQ(textOf("chart-footer"), QStringLiteral("CRC: 0   ·   Pérdidas: 0   ·   Tiempo: 00:00.1"));
   EXPECT_TRUE(shown("metric-governor-output"));
   EXPECT_TRUE(find<QAbstractButton>("audience-development-option")->isChecked());
@@ -138,10 +138,10 @@ TEST_F(WindowShellTest, ABarShowsWhileAFileIsReadAndGoesWithIt) {
   EXPECT_TRUE(shown("vorq-opening-bar"));
   EXPECT_EQ(_window->cursor().shape(), Qt::BusyCursor);
 
-  ASSERT_TRUE(QTest::qWaitFor([this] { return !dashboard().isOpeningVorqFile(); }, 20000));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !dashboard().flight().isOpening(); }, 20000));
   EXPECT_FALSE(shown("vorq-opening-bar"));
   EXPECT_NE(_window->cursor().shape(), Qt::BusyCursor);
-  EXPECT_TRUE(dashboard().openedFile().has_value());
+  EXPECT_TRUE(dashboard().flight().file().has_value());
   EXPECT_EQ(dashboard().workspaceMode(), WorkspaceMode::viewer);
 }
 
@@ -202,7 +202,7 @@ TEST_F(WindowShellTest, NoDataQuestionIsModalAndPararDisarms) {
   EXPECT_EQ(question->plainButton()->text(), QStringLiteral("Parar"));
   EXPECT_EQ(question->filledButton()->text(), QStringLiteral("Continuar"));
   question->plainButton()->click();
-  EXPECT_FALSE(dashboard().sessionArmed());
+  EXPECT_FALSE(dashboard().live().sessionArmed());
   EXPECT_EQ(find<QAbstractButton>("session-button")->text(), QStringLiteral("Iniciar"));
 }
 

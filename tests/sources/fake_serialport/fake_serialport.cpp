@@ -4,7 +4,8 @@
 //
 // Set VORQ_FAKE_SERIAL_PORTS (names separated by commas) to create ports without the control
 // functions, and VORQ_FAKE_SERIAL_INPUT to a file whose bytes every port delivers once opened;
-// that is how the command line tests drive it from another process.
+// that is how the command line tests drive it from another process. VORQ_FAKE_SERIAL_HANG_UP=1
+// hangs every such port up once it has delivered that input.
 
 #include "fake_serialport.h"
 
@@ -49,6 +50,8 @@ struct PortState {
   std::deque<unsigned char> input;
   std::optional<Failure> openFailure;
   std::optional<Failure> readFailure;
+  // Reports ready at once on every wait, with nothing to read: a line that was hung up.
+  bool hungUp = false;
   std::map<std::string, long> counters;
 };
 
@@ -60,6 +63,7 @@ struct Fake {
   // report them.
   std::vector<std::string> listed;
   bool environmentRead = false;
+  bool hangUpAfterInput = false;
 };
 
 Fake& fake() {
@@ -90,6 +94,8 @@ void readEnvironment(Fake& state) {
     return;
   }
   state.environmentRead = true;
+  const char* hangUp = std::getenv("VORQ_FAKE_SERIAL_HANG_UP");
+  state.hangUpAfterInput = hangUp != nullptr && std::strcmp(hangUp, "1") == 0;
   const char* names = std::getenv("VORQ_FAKE_SERIAL_PORTS");
   if (names == nullptr) {
     return;
@@ -136,6 +142,15 @@ void fake_serial_feed(const char* name, const void* data, int size) {
     std::lock_guard lock(state.mutex);
     const auto* bytes = static_cast<const unsigned char*>(data);
     state.ports[name].input.insert(state.ports[name].input.end(), bytes, bytes + size);
+  }
+  state.changed.notify_all();
+}
+
+void fake_serial_hang_up(const char* name) {
+  Fake& state = fake();
+  {
+    std::lock_guard lock(state.mutex);
+    state.ports[name].hungUp = true;
   }
   state.changed.notify_all();
 }
@@ -332,7 +347,7 @@ sp_return sp_wait(sp_event_set* event_set, unsigned int timeout_ms) {
   const auto ready = [&] {
     for (unsigned i = 0; i < event_set->count; ++i) {
       PortState& entry = state.ports[handles[i]->name];
-      if (!entry.input.empty() || entry.readFailure) {
+      if (!entry.input.empty() || entry.readFailure || entry.hungUp || (state.hangUpAfterInput && entry.exists)) {
         return true;
       }
     }
@@ -340,6 +355,9 @@ sp_return sp_wait(sp_event_set* event_set, unsigned int timeout_ms) {
   };
   for (unsigned i = 0; i < event_set->count; ++i) {
     checkOpen(state.ports[handles[i]->name], handles[i]);
+  }
+  for (unsigned i = 0; i < event_set->count; ++i) {
+    ++state.ports[handles[i]->name].counters["waits"];
   }
   state.changed.wait_for(lock, std::chrono::milliseconds(timeout_ms), ready);
   return SP_OK;

@@ -27,6 +27,13 @@ case $ending in
     ;;
 esac
 
+# A settings folder and a data folder of its own: the run starts as a first run, finds no
+# recording left behind by anything else, and leaves the user's settings and recordings alone.
+XDG_CONFIG_HOME=$(mktemp -d)
+VORQ_DATA_DIR=$(mktemp -d)
+export XDG_CONFIG_HOME VORQ_DATA_DIR
+trap 'rm -rf "$XDG_CONFIG_HOME" "$VORQ_DATA_DIR"' EXIT
+
 "$program" "${arguments[@]}" &
 pid=$!
 

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QWidget>
+
+#include "dashboard/dashboard_choices.h"
+
+class QPushButton;
+class QStackedLayout;
+
+// The flight viewer workspace: the workspace and audience selectors with the button that opens
+// a .vorq file, the title, and either the empty state or the opened file.
+//
+// It follows the opened flight and the view choices: the file's content is rebuilt when another
+// file is opened or another session chosen, and only relabelled when the audience changes.
+
+namespace vorq {
+
+class AudienceSelector;
+class EmptyFlightViewer;
+class OpenedFlightViewer;
+class TelemetryDashboard;
+class WorkspaceSelector;
+
+class FlightViewer : public QWidget {
+  Q_OBJECT
+
+ public:
+  // The controller must outlive the viewer.
+  explicit FlightViewer(TelemetryDashboard& dashboard, QWidget* parent = nullptr);
+
+  [[nodiscard]] OpenedFlightViewer* openedFile() const { return _opened; }
+
+ private:
+  void _showChoices();
+  void _showFile();
+  void _showSelectedSession();
+  void _showAudience();
+  [[nodiscard]] int _selectedIndex() const;
+
+  TelemetryDashboard& _dashboard;
+  WorkspaceSelector* _workspaceSelector;
+  AudienceSelector* _audienceSelector;
+  QPushButton* _openButton;
+  QStackedLayout* _content;
+  EmptyFlightViewer* _empty;
+  OpenedFlightViewer* _opened;
+  bool _showingFile = false;
+};
+
+}  // namespace vorq
