@@ -126,7 +126,9 @@ ReplacedFile::ReplacedFile(const fs::path& target)
   const fs::path folder = _final.parent_path();
   for (int attempt = 0; attempt < 64 && _descriptor == -1; ++attempt) {
     fs::path name = _final.filename();
-    name += "." + std::to_string(names() % 1000000000U) + ".tmp";
+    name += ".";
+    name += std::to_string(names() % 1000000000U);
+    name += ".tmp";
     _temporary = folder / name;
     errno = 0;
     _descriptor = createNew(_temporary);

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
+#include "support/local_time_zone.h"
 
 namespace vorq {
 namespace {
@@ -72,37 +71,8 @@ TEST(Iso8601Test, TextsOutsideTheGrammarAreRefused) {
   }
 }
 
-// Sets (or, with nullptr, clears) the TZ variable the C library's local time follows.
-void setTimeZoneVariable(const char* zone) {
-#ifdef _WIN32
-  _putenv_s("TZ", zone != nullptr ? zone : "");
-  _tzset();
-#else
-  if (zone != nullptr) {
-    setenv("TZ", zone, 1);
-  } else {
-    unsetenv("TZ");
-  }
-  tzset();
-#endif
-}
-
-class LocalZone {
- public:
-  explicit LocalZone(const char* zone) {
-    if (const char* old = std::getenv("TZ")) {
-      _old = old;
-    }
-    setTimeZoneVariable(zone);
-  }
-  ~LocalZone() { setTimeZoneVariable(_old ? _old->c_str() : nullptr); }
-
- private:
-  std::optional<std::string> _old;
-};
-
 TEST(Iso8601Test, TimesWithoutZoneAreLocalTime) {
-  const LocalZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
+  const testing::LocalTimeZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
   EXPECT_EQ(parseIso8601("2025-03-01T13:00:00"), kNoon);
   EXPECT_EQ(parseIso8601("2025-03-01 13:00:00.25"), kNoon + 250ms);
   EXPECT_EQ(parseIso8601("2025-03-01"), kNoon - 13h);

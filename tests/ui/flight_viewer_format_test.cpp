@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/local_time_zone.h"
+#include "support/local_time_zone.h"
 #include "ui/shell/command_line_files.h"
 #include "ui/viewer/saved_configuration_entries.h"
 
