@@ -1,5 +1,7 @@
 #include "cli/csv_writer.h"
 
+#include <algorithm>
+
 #include "cli/vorq_value_text.h"
 #include "container/json_text.h"
 
@@ -10,29 +12,40 @@ namespace {
 // small enough to keep memory flat on long flights.
 constexpr std::size_t kBatchBytes = 1 << 20;
 
+void appendCsvValue(std::string& out, const VorqValue& value, const CsvDialect& dialect) {
+  if (value.kind() == VorqValue::Kind::text) {
+    appendCsvText(out, value.text(), dialect.separator);
+    return;
+  }
+  const std::size_t start = out.size();
+  appendValueText(out, value);
+  if (value.kind() == VorqValue::Kind::real && dialect.decimalMark != '.') {
+    std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '.', dialect.decimalMark);
+  }
+}
+
 }  // namespace
 
-bool writeSessionCsv(std::ostream& out, const VorqTelemetrySession& session) {
-  std::string batch = "elapsed_us,sequence";
+bool writeSessionCsv(std::ostream& out, const VorqTelemetrySession& session, const CsvDialect& dialect) {
+  std::string batch = dialect.byteOrderMark ? "\xEF\xBB\xBF" : "";
+  batch += "elapsed_us";
+  batch.push_back(dialect.separator);
+  batch += "sequence";
   for (const VorqTelemetryChannel& channel : session.channels) {
-    batch.push_back(',');
-    appendCsvText(batch, channel.id);
+    batch.push_back(dialect.separator);
+    appendCsvText(batch, channel.id, dialect.separator);
   }
   batch += "\r\n";
 
   for (const VorqTelemetrySample sample : session.samples) {
     json::appendInteger(batch, sample.elapsed.count());
-    batch.push_back(',');
+    batch.push_back(dialect.separator);
     if (sample.sequence) {
       json::appendInteger(batch, *sample.sequence);
     }
     for (const VorqValue value : sample.values) {
-      batch.push_back(',');
-      if (value.kind() == VorqValue::Kind::text) {
-        appendCsvText(batch, value.text());
-      } else {
-        appendValueText(batch, value);
-      }
+      batch.push_back(dialect.separator);
+      appendCsvValue(batch, value, dialect);
     }
     batch += "\r\n";
     if (batch.size() >= kBatchBytes) {

@@ -8,30 +8,35 @@
 #include "cli/standard_streams.h"
 #include "cli/terminal_text.h"
 #include "cli/vorq_file_loading.h"
+#include "container/path_text.h"
 
 namespace vorq::cli {
 namespace {
 
-constexpr const char* kUsage = "vorq export-csv ARCHIVO [--session ID] [-o SALIDA]";
+constexpr const char* kUsage = "vorq export-csv ARCHIVO [--session ID] [-o SALIDA] [--excel]";
 
 // With several sessions and one output name, each session gets the name with its position:
 // vuelo.csv → vuelo-1.csv, vuelo-2.csv. Positions, not the ids in the file, so that nothing
 // read from the file can steer where files are written.
 std::filesystem::path numberedPath(const std::filesystem::path& output, std::size_t position) {
+  std::filesystem::path name = output.stem();
+  name += "-";
+  name += std::to_string(position);
+  name += output.extension();
   std::filesystem::path path = output;
-  path.replace_filename(output.stem().string() + "-" + std::to_string(position) + output.extension().string());
+  path.replace_filename(name);
   return path;
 }
 
 // A file that already exists is replaced only by a complete new one.
-bool writeFile(const std::filesystem::path& path, const VorqTelemetrySession& session) {
+bool writeFile(const std::filesystem::path& path, const VorqTelemetrySession& session, const CsvDialect& dialect) {
   ReplacedFile file(path);
-  if (!writeSessionCsv(file.stream(), session) || !file.commit()) {
+  if (!writeSessionCsv(file.stream(), session, dialect) || !file.commit()) {
     std::cerr << terminalText(file.error()) << "\n";
     return false;
   }
   std::cerr << "Sesión " << terminalText(session.id) << ": " << session.samples.size() << " muestras en "
-            << terminalText(path.string()) << "\n";
+            << terminalText(utf8Text(path)) << "\n";
   return true;
 }
 
@@ -43,6 +48,7 @@ int runExportCsv(const Arguments& arguments) {
   ArgumentReader reader(arguments);
   const std::optional<std::string> sessionId = reader.option("--session");
   const std::optional<std::string> output = reader.option("-o");
+  const CsvDialect dialect = reader.flag("--excel") ? kSpanishExcelCsv : CsvDialect{};
   int exitCode = 0;
   const std::optional<VorqTelemetryFile> file = loadVorqFileArgument(reader, "export-csv", kUsage, exitCode);
   if (!file) {
@@ -68,7 +74,7 @@ int runExportCsv(const Arguments& arguments) {
       return kExitOtherFailure;
     }
     // Stops at the first lost write: nobody is reading the rest.
-    if (!writeSessionCsv(std::cout, *sessions.front())) {
+    if (!writeSessionCsv(std::cout, *sessions.front(), dialect)) {
       return standardOutputFailed();
     }
     return flushStandardOutput() ? 0 : kExitOutputFailure;
@@ -76,8 +82,8 @@ int runExportCsv(const Arguments& arguments) {
 
   for (std::size_t i = 0; i < sessions.size(); ++i) {
     const std::filesystem::path target =
-        sessions.size() == 1 ? std::filesystem::path(*output) : numberedPath(*output, i + 1);
-    if (!writeFile(target, *sessions[i])) {
+        sessions.size() == 1 ? pathFromUtf8(*output) : numberedPath(pathFromUtf8(*output), i + 1);
+    if (!writeFile(target, *sessions[i], dialect)) {
       return kExitOtherFailure;
     }
   }

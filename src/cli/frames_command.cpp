@@ -10,6 +10,7 @@
 #include "cli/packet_json.h"
 #include "cli/standard_streams.h"
 #include "cli/terminal_text.h"
+#include "container/path_text.h"
 #include "telemetry/telemetry_frame_parser.h"
 
 namespace vorq::cli {
@@ -51,12 +52,13 @@ int runFrames(const Arguments& arguments) {
   std::ifstream file;
   std::istream* input = &std::cin;
   if (path != "-") {
+    const std::filesystem::path dump = pathFromUtf8(path);
     std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) {
+    if (std::filesystem::is_directory(dump, ignored)) {
       return readFailure("el archivo " + path, EISDIR);
     }
     errno = 0;
-    file.open(path, std::ios::binary);
+    file.open(dump, std::ios::binary);
     if (!file) {
       const int error = errno;
       return readFailure("el archivo " + path, error);

@@ -11,6 +11,7 @@
 #include "cli/standard_streams.h"
 #include "cli/terminal_text.h"
 #include "container/json_writer.h"
+#include "container/path_text.h"
 #include "dashboard/station_data_folder.h"
 #include "library/library_scan.h"
 
@@ -22,15 +23,6 @@ namespace fs = std::filesystem;
 constexpr std::string_view kUsage =
     "Uso: vorq library add CARPETA… | scan | list [--json] [--where CONDICIÓN]… [--sort CAMPO] [--desc] | "
     "export-csv -o ARCHIVO [--where CONDICIÓN]… | note ID TEXTO | export-notes -o ARCHIVO  [--db BASE]";
-
-std::string utf8(const fs::path& path) {
-  const std::u8string text = path.u8string();
-  return {text.begin(), text.end()};
-}
-
-fs::path pathFromUtf8(const std::string& text) {
-  return fs::path(std::u8string(text.begin(), text.end()));
-}
 
 // The database named with --db, or the one in the station's data folder (made when missing).
 fs::path databasePath(const std::optional<std::string>& option) {
@@ -94,7 +86,7 @@ int scan(FlightLibrary& library, ArgumentReader& reader) {
   if (!invalid.empty()) {
     std::cout << "Archivos no válidos:\n";
     for (const InvalidLibraryFile& file : invalid) {
-      std::cout << "  " << terminalText(utf8(file.path)) << ": " << terminalText(file.problem) << '\n';
+      std::cout << "  " << terminalText(utf8Text(file.path)) << ": " << terminalText(file.problem) << '\n';
     }
   }
   return finishOutput();

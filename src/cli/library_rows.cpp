@@ -10,15 +10,11 @@
 #include "container/json_parser.h"
 #include "container/json_text.h"
 #include "container/json_writer.h"
+#include "container/path_text.h"
 #include "library/library_notes_csv.h"
 
 namespace vorq::cli {
 namespace {
-
-std::string utf8(const std::filesystem::path& path) {
-  const std::u8string text = path.u8string();
-  return {text.begin(), text.end()};
-}
 
 template <typename T>
 JsonValue orNull(const std::optional<T>& value) {
@@ -63,12 +59,12 @@ JsonValue libraryEntryJson(const LibraryEntry& entry) {
   JsonArray faults(session.faults.begin(), session.faults.end());
   JsonValue row{JsonObject{}};
   row.add("id", entry.id)
-      .add("path", utf8(entry.path))
+      .add("path", utf8Text(entry.path))
       .add("fileName", entry.fileName)
       .add("fileSize", entry.fileSize)
       .add("sha256", entry.sha256)
       .add("missing", entry.missing)
-      .add("duplicateOf", entry.duplicateOf ? JsonValue(utf8(*entry.duplicateOf)) : JsonValue())
+      .add("duplicateOf", entry.duplicateOf ? JsonValue(utf8Text(*entry.duplicateOf)) : JsonValue())
       .add("sessionId", session.sessionId)
       .add("startedAtUtc", isoOrNull(session.startedAtUs))
       .add("durationUs", session.durationUs)
@@ -141,12 +137,12 @@ void printLibraryEntries(std::ostream& out, const std::vector<LibraryEntry>& ent
     for (const std::string& label : session.faults) {
       faults += (faults.empty() ? "" : ", ") + label;
     }
-    std::string file = terminalText(utf8(entry.path));
+    std::string file = terminalText(utf8Text(entry.path));
     if (entry.missing) {
       file += " (no encontrado)";
     }
     if (entry.duplicateOf) {
-      file += " (copia de " + terminalText(utf8(*entry.duplicateOf)) + ")";
+      file += " (copia de " + terminalText(utf8Text(*entry.duplicateOf)) + ")";
     }
     out << entry.id << '\t' << localDateTimeText(startOf(session.startedAtUs)) << '\t'
         << (session.deviceName.empty() ? "desconocido" : terminalText(session.deviceName)) << '\t'

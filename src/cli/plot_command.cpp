@@ -19,6 +19,7 @@
 #include "cli/replaced_file.h"
 #include "cli/terminal_text.h"
 #include "cli/vorq_file_loading.h"
+#include "container/path_text.h"
 #include "look/embedded_font.h"
 
 namespace vorq::cli {
@@ -158,7 +159,7 @@ int plot(const PlotRequest& request) {
     return failure("No se pudo codificar la imagen PNG");
   }
   // Written aside and renamed into place, so a failed write never leaves half a picture.
-  ReplacedFile output(request.output);
+  ReplacedFile output(pathFromUtf8(request.output));
   if (!output.stream().write(png.constData(), png.size()) || !output.commit()) {
     return failure(output.error());
   }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QSaveFile>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -9,8 +8,9 @@
 namespace vorq::cli {
 
 // A file the tool writes, never seen half-written: the content goes to a temporary file in the
-// same folder, which replaces the target only once it is complete. On any failure the old
-// file stays as it was and the temporary file is removed.
+// same folder, which replaces the target only once it is complete and on the disk. On any
+// failure the old file stays as it was and the temporary file is removed. A file that is
+// replaced keeps its permissions; a link is followed, so the file it names is the one replaced.
 class ReplacedFile {
  public:
   explicit ReplacedFile(const std::filesystem::path& target);
@@ -28,9 +28,13 @@ class ReplacedFile {
  private:
   class Buffer;
 
+  void _discardTemporary();
+
   std::filesystem::path _target;
-  QSaveFile _file;
-  QString _systemError;
+  std::filesystem::path _final;
+  std::filesystem::path _temporary;
+  int _descriptor = -1;
+  std::string _systemError;
   std::unique_ptr<Buffer> _buffer;
   std::ostream _stream;
 };

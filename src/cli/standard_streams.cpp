@@ -6,7 +6,14 @@
 #include <iostream>
 #include <string>
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#else
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -14,7 +21,14 @@
 namespace vorq::cli {
 
 void prepareStandardStreams() {
-#if !defined(_WIN32)
+#if defined(_WIN32)
+  // Text mode would turn CR LF into LF on input, stop reading at the first 0x1A byte and add a
+  // CR before every LF on output; the console shows the tool's UTF-8 as it is.
+  SetConsoleOutputCP(CP_UTF8);
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+#else
   std::signal(SIGPIPE, SIG_IGN);
   // A closed descriptor gets /dev/null opened the wrong way round: still taken, so no file lands
   // on it, and every write to it (or read from it) fails as it would have.

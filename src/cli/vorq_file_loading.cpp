@@ -3,12 +3,13 @@
 #include <iostream>
 
 #include "cli/terminal_text.h"
+#include "container/path_text.h"
 #include "container/vorq_file_opening.h"
 
 namespace vorq::cli {
 
 std::optional<VorqTelemetryFile> loadVorqFile(const std::string& path, int& exitCode) {
-  VorqFileOpening opening = openVorqFile(path);
+  VorqFileOpening opening = openVorqFile(pathFromUtf8(path));
   if (auto* file = std::get_if<VorqTelemetryFile>(&opening)) {
     return std::move(*file);
   }

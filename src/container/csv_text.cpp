@@ -2,10 +2,11 @@
 
 namespace vorq {
 
-void appendCsvText(std::string& out, std::string_view text) {
+void appendCsvText(std::string& out, std::string_view text, char separator) {
   const bool formulaLike = !text.empty() && (text.front() == '=' || text.front() == '+' || text.front() == '-' ||
                                              text.front() == '@' || text.front() == '\t' || text.front() == '\r');
-  const bool quoted = text.find_first_of(",\"\r\n") != std::string_view::npos;
+  const char specials[] = {separator, '"', '\r', '\n', '\0'};
+  const bool quoted = text.find_first_of(specials) != std::string_view::npos;
   if (quoted) {
     out.push_back('"');
   }

@@ -34,7 +34,7 @@ void* allocateLarge(std::size_t bytes) {
   return ::operator new(bytes);
 }
 
-void freeLarge(void* memory, std::size_t bytes) noexcept {
+void freeLarge(void* memory, [[maybe_unused]] std::size_t bytes) noexcept {
 #ifdef __linux__
   if (bytes >= kHugePage) {
     std::free(memory);

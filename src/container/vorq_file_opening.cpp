@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "container/path_text.h"
 #include "container/vorq_format.h"
 #include "container/vorq_telemetry_reader.h"
 
@@ -27,11 +28,6 @@ class ReadFailure : public std::exception {
  private:
   std::string _message;
 };
-
-std::string utf8Text(const fs::path& path) {
-  const std::u8string text = path.u8string();
-  return {text.begin(), text.end()};
-}
 
 // The Spanish reason first; the system's own words, when they add anything, in parentheses.
 std::string reasonOf(int error) {

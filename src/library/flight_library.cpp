@@ -4,6 +4,7 @@
 
 #include "container/json_parser.h"
 #include "container/json_writer.h"
+#include "container/path_text.h"
 #include "library/library_schema.h"
 
 namespace vorq {
@@ -73,12 +74,11 @@ std::string libraryPathText(const fs::path& path) {
   if (absolute.has_filename() == false && absolute.has_parent_path() && absolute != absolute.root_path()) {
     absolute = absolute.parent_path();  // "folder/" and "folder" are one folder
   }
-  const std::u8string text = absolute.u8string();
-  return {text.begin(), text.end()};
+  return utf8Text(absolute);
 }
 
 fs::path libraryPath(const std::string& text) {
-  return fs::path(std::u8string(text.begin(), text.end()));
+  return pathFromUtf8(text);
 }
 
 FlightLibrary::FlightLibrary(const fs::path& databasePath) : _database(databasePath, true) {

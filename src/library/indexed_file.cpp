@@ -9,6 +9,7 @@
 #include "analysis/flight_analysis.h"
 #include "container/json_parser.h"
 #include "container/json_writer.h"
+#include "container/path_text.h"
 #include "container/sha256.h"
 #include "container/vorq_format.h"
 #include "container/vorq_telemetry_reader.h"
@@ -18,11 +19,6 @@ namespace vorq {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string utf8Text(const fs::path& path) {
-  const std::u8string text = path.u8string();
-  return {text.begin(), text.end()};
-}
 
 // The whole file, or absent (with the Spanish reason) when it cannot be read or is larger than
 // any valid recording: one byte past the limit is enough for the reader to refuse it.

@@ -4,13 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "container/path_text.h"
+
 namespace vorq {
 namespace {
-
-std::string utf8Text(const std::filesystem::path& path) {
-  const std::u8string text = path.u8string();
-  return {text.begin(), text.end()};
-}
 
 // Step N takes a database from version N to N + 1. Steps are only ever appended: a user's
 // database may be at any earlier version.

@@ -4,13 +4,10 @@
 
 #include <limits>
 
+#include "container/path_text.h"
+
 namespace vorq {
 namespace {
-
-std::string utf8Text(const std::filesystem::path& path) {
-  const std::u8string text = path.u8string();
-  return {text.begin(), text.end()};
-}
 
 int byteCount(std::string_view text) {
   if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {

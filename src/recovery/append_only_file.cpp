@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "recovery/path_text.h"
+#include "container/path_text.h"
 #include "recovery/recovery_journal_reader.h"
 
 #ifdef _WIN32

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <random>
 
-#include "recovery/path_text.h"
+#include "container/path_text.h"
 #include "recovery/recovery_journal_reader.h"
 
 namespace vorq {
@@ -52,7 +52,7 @@ std::string recoveryJournalId(const std::filesystem::path& journal) {
 
 std::filesystem::path recoveryJournalPath(const std::filesystem::path& folder, const std::string& id) {
   const std::string fileName = id + std::string(kExtension);
-  const std::filesystem::path name(std::u8string(fileName.begin(), fileName.end()));
+  const std::filesystem::path name = pathFromUtf8(fileName);
   if (id.empty() || name.has_parent_path() || id.find_first_of("/\\:") != std::string::npos || id == "." ||
       id == "..") {
     return {};

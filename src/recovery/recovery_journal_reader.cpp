@@ -10,7 +10,7 @@
 #include <string>
 
 #include "container/iso8601.h"
-#include "recovery/path_text.h"
+#include "container/path_text.h"
 #include "recovery/recovery_journal_lines.h"
 
 namespace vorq {

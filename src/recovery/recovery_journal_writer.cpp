@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "container/path_text.h"
 #include "recovery/append_only_file.h"
-#include "recovery/path_text.h"
 #include "recovery/recovery_journal_lines.h"
 
 namespace vorq {

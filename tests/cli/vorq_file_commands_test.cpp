@@ -267,8 +267,9 @@ TEST_F(VorqFileCommandsTest, ExportCsvReplacesAFileOnlyWithACompleteNewOne) {
   };
   const Case cases[] = {
       {"disco lleno", [](testing::SmallDisk&) { return true; }, "(No space left on device)"},
-      // Qt refuses before it tries, in its own words.
-      {"carpeta de solo lectura", [](testing::SmallDisk& disk) { return disk.makeReadOnly(); }, "is not writable)"},
+      // Refused when the temporary file is made, before a byte is written.
+      {"carpeta de solo lectura", [](testing::SmallDisk& disk) { return disk.makeReadOnly(); },
+       "(Read-only file system)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

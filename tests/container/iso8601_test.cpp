@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
+#include "support/local_time_zone.h"
 
 namespace vorq {
 namespace {
@@ -72,35 +71,16 @@ TEST(Iso8601Test, TextsOutsideTheGrammarAreRefused) {
   }
 }
 
-class LocalZone {
- public:
-  explicit LocalZone(const char* zone) {
-    if (const char* old = std::getenv("TZ")) {
-      _old = old;
-    }
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~LocalZone() {
-    if (_old) {
-      setenv("TZ", _old->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-
- private:
-  std::optional<std::string> _old;
-};
-
 TEST(Iso8601Test, TimesWithoutZoneAreLocalTime) {
-  const LocalZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
+  const testing::LocalTimeZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
   EXPECT_EQ(parseIso8601("2025-03-01T13:00:00"), kNoon);
   EXPECT_EQ(parseIso8601("2025-03-01 13:00:00.25"), kNoon + 250ms);
   EXPECT_EQ(parseIso8601("2025-03-01"), kNoon - 13h);
-  // Summer time: two hours ahead of UTC.
+#ifndef _WIN32
+  // Summer time: two hours ahead of UTC. Windows' C library takes only the zone's names and
+  // offset from TZ, not its summer-time rules, so there this zone cannot be set up.
   EXPECT_EQ(parseIso8601("2025-07-01T14:00"), sys_days(year(2025) / 7 / 1) + 12h);
+#endif
 }
 
 }  // namespace

@@ -30,9 +30,8 @@ class ZipBuilder {
 
   // Raw DEFLATE data of the content, at the fastest level.
   static std::vector<std::uint8_t> deflate(std::string_view content) {
-    std::vector<std::uint8_t> data;
     libdeflate_compressor* compressor = libdeflate_alloc_compressor(1);
-    data.resize(libdeflate_deflate_compress_bound(compressor, content.size()));
+    std::vector<std::uint8_t> data(libdeflate_deflate_compress_bound(compressor, content.size()));
     data.resize(libdeflate_deflate_compress(compressor, content.data(), content.size(), data.data(), data.size()));
     libdeflate_free_compressor(compressor);
     return data;

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/local_time_zone.h"
+#include "support/local_time_zone.h"
 #include "ui/shell/command_line_files.h"
 #include "ui/viewer/saved_configuration_entries.h"
 
@@ -114,7 +114,10 @@ TEST(FormatDateTimeTest, UsesTheComputersLocalTimeIncludingSummerTime) {
   // Central European rules, written out so the test needs no time-zone database.
   const testing::LocalTimeZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
   EXPECT_EQ(formatDateTime(kWinterInstant), QStringLiteral("05/03/2025 14:07:09"));
+#ifndef _WIN32
+  // Windows' C library takes no summer-time rules from TZ, so there this zone cannot be set up.
   EXPECT_EQ(formatDateTime(kSummerInstant), QStringLiteral("05/07/2025 15:07:09"));
+#endif
   EXPECT_EQ(formatDateTime(std::nullopt), QStringLiteral("Fecha no disponible"));
 }
 

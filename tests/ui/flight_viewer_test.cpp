@@ -17,7 +17,7 @@
 #include "dashboard/recording_host.h"
 #include "dashboard/telemetry_dashboard.h"
 #include "dashboard/whole_file.h"
-#include "ui/local_time_zone.h"
+#include "support/local_time_zone.h"
 #include "ui/recorded_vorq_files.h"
 #include "ui/shell/command_line_files.h"
 #include "ui/viewer/empty_flight_viewer.h"
