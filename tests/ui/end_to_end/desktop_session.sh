@@ -148,15 +148,19 @@ chart_views() {
 
 open_from_library() {
   # "Archivo" is the first menu, just under the 52-high header bar; "Biblioteca de vuelos..."
-  # is the entry before the separator and "Salir", counted from the bottom.
-  xdotool mousemove --window "$window" 30 68 click 1
-  sleep 0.5
-  xdotool key Up Up Return
+  # is the entry before the separator and "Salir", counted from the bottom. A busy machine may
+  # open the menu after the keys were sent: then the whole step is tried again.
   library=""
-  for _ in $(seq 1 50); do
-    library=$(xdotool search --onlyvisible --name '^Biblioteca de vuelos' 2>/dev/null | head -n 1)
-    [[ -n $library ]] && break
-    sleep 0.2
+  for _ in 1 2 3; do
+    xdotool mousemove --window "$window" 30 68 click 1
+    sleep 1
+    xdotool key Up Up Return
+    for _ in $(seq 1 25); do
+      library=$(xdotool search --onlyvisible --name '^Biblioteca de vuelos' 2>/dev/null | head -n 1)
+      [[ -n $library ]] && break 2
+      sleep 0.2
+    done
+    xdotool key Escape
   done
   if [[ -z $library ]]; then
     echo "no library window appeared"
@@ -164,7 +168,7 @@ open_from_library() {
     exit 1
   fi
   echo "library shown"
-  sleep 4  # the window indexes the folder in the background
+  sleep 6  # the window indexes the folder in the background
   if [[ -n ${VORQ_LIBRARY_PNG:-} ]]; then
     QT_QPA_PLATFORM=xcb "$probe" "$library" "$colour" "$VORQ_LIBRARY_PNG" >/dev/null
   fi
