@@ -3,38 +3,25 @@
 // end_to_end/crash_recovery_session.sh.
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "dashboard/vorq_file_loading.h"
+#include "x_display_run.h"
 
-namespace vorq {
+namespace vorq::testing {
 namespace {
 
 TEST(CrashRecoveryEndToEndTest, ARecordingKilledMidFlightIsRecoveredAndSavedAsAValidFile) {
-  for (const char* tool : {"xvfb-run", "xdotool", "xwininfo"}) {
-    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
-      GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
-    }
+  if (const std::optional<QString> tool = missingXTool()) {
+    GTEST_SKIP() << tool->toStdString() << " is not installed (scripts/setup installs it)";
   }
   QTemporaryDir folder;
   const QString output = folder.filePath(QStringLiteral("vuelo recuperado.vorq"));
-  QProcess session;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  // This test program draws offscreen; the program under test must use the X display.
-  environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-  session.setProcessEnvironment(environment);
-  session.setProcessChannelMode(QProcess::MergedChannels);
-  session.start(QStringLiteral("xvfb-run"),
-                {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1600x1000x24"),
-                 QStringLiteral(VORQ_CRASH_RECOVERY_SCRIPT), QStringLiteral(VORQ_TELEMETRY_PATH), output});
-  ASSERT_TRUE(session.waitForStarted(10'000));
-  const bool finished = session.waitForFinished(180'000);
-  const QString log = QString::fromUtf8(session.readAll());
-  if (!finished) session.kill();
-  ASSERT_TRUE(finished) << log.toStdString();
-  EXPECT_EQ(session.exitCode(), 0) << log.toStdString();
+  const XDisplayRun run =
+      runInXDisplay({QStringLiteral(VORQ_CRASH_RECOVERY_SCRIPT), QStringLiteral(VORQ_TELEMETRY_PATH), output}, 180'000);
+  const QString& log = run.output;
+  ASSERT_TRUE(run.finished) << log.toStdString();
+  EXPECT_EQ(run.exitCode, 0) << log.toStdString();
   EXPECT_TRUE(log.contains(QStringLiteral("killed while recording"))) << log.toStdString();
   EXPECT_TRUE(log.contains(QStringLiteral("saved, journals left: 0"))) << log.toStdString();
   EXPECT_TRUE(log.contains(QStringLiteral("closed with status 0"))) << log.toStdString();
@@ -47,4 +34,4 @@ TEST(CrashRecoveryEndToEndTest, ARecordingKilledMidFlightIsRecoveredAndSavedAsAV
 }
 
 }  // namespace
-}  // namespace vorq
+}  // namespace vorq::testing

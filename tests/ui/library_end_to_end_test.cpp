@@ -5,39 +5,27 @@
 // colour. The steps are in end_to_end/desktop_session.sh.
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
-namespace vorq {
+#include "x_display_run.h"
+
+namespace vorq::testing {
 namespace {
 
 // The chart's target RPM curve.
 const QString kTargetCurveColour = QStringLiteral("FFAB40");
 
 TEST(LibraryEndToEndTest, RecordedFlightsAreIndexedAndOneOpensFromTheTable) {
-  for (const char* tool : {"xvfb-run", "xdotool", "xwininfo"}) {
-    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
-      GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
-    }
+  if (const std::optional<QString> tool = missingXTool()) {
+    GTEST_SKIP() << tool->toStdString() << " is not installed (scripts/setup installs it)";
   }
-  QProcess session;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  // This test program draws offscreen; the program under test must use the X display.
-  environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-  session.setProcessEnvironment(environment);
-  session.setProcessChannelMode(QProcess::MergedChannels);
-  session.start(QStringLiteral("xvfb-run"),
-                {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1600x1000x24"),
-                 QStringLiteral(VORQ_DESKTOP_SESSION_SCRIPT), QStringLiteral("open-from-library"),
-                 QStringLiteral(VORQ_TELEMETRY_PATH), QStringLiteral(VORQ_WINDOW_PROBE_PATH), kTargetCurveColour,
-                 QStringLiteral(VORQ_CLI_PATH)});
-  ASSERT_TRUE(session.waitForStarted(10'000));
-  const bool finished = session.waitForFinished(120'000);
-  if (!finished) session.kill();
-  const QString output = QString::fromUtf8(session.readAll());
-  ASSERT_TRUE(finished) << output.toStdString();
-  EXPECT_EQ(session.exitCode(), 0) << output.toStdString();
+  const XDisplayRun run =
+      runInXDisplay({QStringLiteral(VORQ_DESKTOP_SESSION_SCRIPT), QStringLiteral("open-from-library"),
+                     QStringLiteral(VORQ_TELEMETRY_PATH), QStringLiteral(VORQ_WINDOW_PROBE_PATH), kTargetCurveColour,
+                     QStringLiteral(VORQ_CLI_PATH)});
+  const QString& output = run.output;
+  ASSERT_TRUE(run.finished) << output.toStdString();
+  EXPECT_EQ(run.exitCode, 0) << output.toStdString();
   EXPECT_TRUE(output.contains(QStringLiteral("recorded 2 flights"))) << output.toStdString();
   EXPECT_TRUE(output.contains(QStringLiteral("library shown"))) << output.toStdString();
 
@@ -51,4 +39,4 @@ TEST(LibraryEndToEndTest, RecordedFlightsAreIndexedAndOneOpensFromTheTable) {
 }
 
 }  // namespace
-}  // namespace vorq
+}  // namespace vorq::testing

@@ -8,13 +8,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "dashboard/whole_file.h"
 #include "ui/recorded_vorq_files.h"
+#include "x_display_run.h"
 
 namespace vorq::testing {
 namespace {
@@ -28,34 +27,20 @@ struct SessionResult {
 };
 
 SessionResult runSession(const QStringList& programArguments) {
-  QProcess session;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  // This test program draws offscreen; the program under test must use the X display.
-  environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-  session.setProcessEnvironment(environment);
-  session.setProcessChannelMode(QProcess::MergedChannels);
-  session.start(
-      QStringLiteral("xvfb-run"),
-      QStringList{QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1600x1000x24"),
-                  QStringLiteral(VORQ_DESKTOP_SESSION_SCRIPT), QStringLiteral("count-colour"),
-                  QStringLiteral(VORQ_TELEMETRY_PATH), QStringLiteral(VORQ_WINDOW_PROBE_PATH), kTargetCurveColour} +
-          programArguments);
-  SessionResult result;
-  if (!session.waitForStarted(10'000)) return result;
-  const bool finished = session.waitForFinished(120'000);
-  if (!finished) session.kill();
-  result.output = QString::fromUtf8(session.readAll());
+  const XDisplayRun run = runInXDisplay(QStringList{QStringLiteral(VORQ_DESKTOP_SESSION_SCRIPT),
+                                                    QStringLiteral("count-colour"), QStringLiteral(VORQ_TELEMETRY_PATH),
+                                                    QStringLiteral(VORQ_WINDOW_PROBE_PATH), kTargetCurveColour} +
+                                        programArguments);
+  SessionResult result{.output = run.output};
   const QRegularExpressionMatch count =
-      QRegularExpression(QStringLiteral("pixels %1: (\\d+)").arg(kTargetCurveColour)).match(result.output);
-  if (finished && session.exitCode() == 0 && count.hasMatch()) result.targetCurvePixels = count.captured(1).toLong();
+      QRegularExpression(QStringLiteral("pixels %1: (\\d+)").arg(kTargetCurveColour)).match(run.output);
+  if (run.exitCode == 0 && count.hasMatch()) result.targetCurvePixels = count.captured(1).toLong();
   return result;
 }
 
 TEST(ViewerEndToEndTest, RecordingNamedOnTheCommandLineOpensInTheViewer) {
-  for (const char* tool : {"xvfb-run", "xdotool"}) {
-    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
-      GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
-    }
+  if (const std::optional<QString> tool = missingXTool()) {
+    GTEST_SKIP() << tool->toStdString() << " is not installed (scripts/setup installs it)";
   }
   // A flight held at 11000 rpm, the measured curve below it: the target is a long flat line
   // near the top of the chart, high enough in the list to be on screen without scrolling.
@@ -89,10 +74,8 @@ TEST(ViewerEndToEndTest, RecordingNamedOnTheCommandLineOpensInTheViewer) {
 // program (in the build folder), for a person to look at; the test checks that the cursors' colour appears only
 // once the clicks have set them.
 TEST(ViewerEndToEndTest, ChartZoomsAndTakesTwoCursorsInTheWindow) {
-  for (const char* tool : {"xvfb-run", "xdotool"}) {
-    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
-      GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
-    }
+  if (const std::optional<QString> tool = missingXTool()) {
+    GTEST_SKIP() << tool->toStdString() << " is not installed (scripts/setup installs it)";
   }
   RecordedFile file;
   file.sessions[0].rows = writtenRows(200);
@@ -102,20 +85,11 @@ TEST(ViewerEndToEndTest, ChartZoomsAndTakesTwoCursorsInTheWindow) {
   const QString views = QCoreApplication::applicationDirPath() + QStringLiteral("/chart_views");
   ASSERT_TRUE(QDir().mkpath(views));
 
-  QProcess session;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-  session.setProcessEnvironment(environment);
-  session.setProcessChannelMode(QProcess::MergedChannels);
-  session.start(QStringLiteral("xvfb-run"),
-                QStringList{QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1600x1000x24"),
-                            QStringLiteral(VORQ_DESKTOP_SESSION_SCRIPT), QStringLiteral("chart-views"),
-                            QStringLiteral(VORQ_TELEMETRY_PATH), QStringLiteral(VORQ_WINDOW_PROBE_PATH), views, path});
-  ASSERT_TRUE(session.waitForStarted(10'000));
-  const bool finished = session.waitForFinished(120'000);
-  if (!finished) session.kill();
-  const QString output = QString::fromUtf8(session.readAll());
-  ASSERT_TRUE(finished && session.exitCode() == 0) << output.toStdString();
+  const XDisplayRun run =
+      runInXDisplay({QStringLiteral(VORQ_DESKTOP_SESSION_SCRIPT), QStringLiteral("chart-views"),
+                     QStringLiteral(VORQ_TELEMETRY_PATH), QStringLiteral(VORQ_WINDOW_PROBE_PATH), views, path});
+  const QString& output = run.output;
+  ASSERT_TRUE(run.finished && run.exitCode == 0) << output.toStdString();
 
   const auto count = [&](const char* view) {
     const QRegularExpressionMatch match =

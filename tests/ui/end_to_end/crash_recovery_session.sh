@@ -71,14 +71,5 @@ done
 sleep 1
 echo "saved, journals left: $(find "$journals" -name '*.journal' | wc -l)"
 
-# Saved: leaving asks nothing. "Archivo" is the first menu, its last entry "Salir".
-xdotool mousemove --window "$window" 30 68 click 1
-sleep 0.5
-xdotool key Up Return
-for _ in $(seq 1 50); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.2
-done
-kill -0 "$pid" 2>/dev/null && fail "still open after Salir"
-wait "$pid"
-echo "closed with status $?"
+# Saved: leaving asks nothing.
+quit_from_menu

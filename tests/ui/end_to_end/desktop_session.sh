@@ -79,24 +79,6 @@ stop() {
   wait "$pid" 2>/dev/null
 }
 
-quit_from_menu() {
-  # "Archivo" is the first menu, just under the 52-high header bar; its last entry is "Salir".
-  xdotool mousemove --window "$window" 30 68 click 1
-  sleep 0.5
-  xdotool key Up Return
-  for _ in $(seq 1 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.2
-  done
-  if kill -0 "$pid" 2>/dev/null; then
-    echo "still open after Salir"
-    stop
-    exit 1
-  fi
-  wait "$pid"
-  echo "closed with status $?"
-}
-
 count_colour() {
   QT_QPA_PLATFORM=xcb "$probe" "$window" "$colour" ${VORQ_PROBE_PNG:+"$VORQ_PROBE_PNG"} || { stop; exit 1; }
   stop

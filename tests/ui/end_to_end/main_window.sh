@@ -1,4 +1,4 @@
-# Sourced by the session scripts: finds the station's windows in the X display.
+# Sourced by the session scripts: finds the station's windows in the X display, and quits it.
 
 # Prints the id of the first visible window whose title matches the regular expression $1,
 # waiting up to 20 s; fails when none appears or the program (`pid`) ends.
@@ -30,4 +30,24 @@ wait_for_dialog() {
 # for a cold start. Returns non-zero, with `window` empty, when none appears.
 wait_for_main_window() {
   window=$(wait_for_window_named '^Vorq KYR Telemetry$')
+}
+
+# Quits through "Archivo" > "Salir" as a user would and waits for the program (`pid`) to end;
+# prints its exit status. Exits the script with status 1 when it stays open.
+quit_from_menu() {
+  # "Archivo" is the first menu, just under the 52-high header bar; its last entry is "Salir".
+  xdotool mousemove --window "$window" 30 68 click 1
+  sleep 0.5
+  xdotool key Up Return
+  for _ in $(seq 1 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.2
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    echo "still open after Salir"
+    kill -KILL "$pid" 2>/dev/null
+    exit 1
+  fi
+  wait "$pid"
+  echo "closed with status $?"
 }

@@ -1,0 +1,50 @@
+#pragma once
+
+// The end-to-end tests start the real program in a virtual X display through a script run by
+// xvfb-run. This is that run, shared by them.
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace vorq::testing {
+
+struct XDisplayRun {
+  bool finished = false;
+  int exitCode = -1;
+  // Standard output and error, merged.
+  QString output;
+};
+
+// The first of the X tools the scripts use that is not installed, if one is missing.
+inline std::optional<QString> missingXTool() {
+  for (const char* tool : {"xvfb-run", "xdotool", "xwininfo"}) {
+    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) return QString::fromLatin1(tool);
+  }
+  return std::nullopt;
+}
+
+// Runs `arguments` (a script and its arguments) under xvfb-run on a 1600×1000 screen and waits
+// up to `timeoutMs` for it to end.
+inline XDisplayRun runInXDisplay(const QStringList& arguments, int timeoutMs = 120'000) {
+  QProcess session;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  // This test program draws offscreen; the program under test must use the X display.
+  environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+  session.setProcessEnvironment(environment);
+  session.setProcessChannelMode(QProcess::MergedChannels);
+  session.start(
+      QStringLiteral("xvfb-run"),
+      QStringList{QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1600x1000x24")} + arguments);
+  XDisplayRun run;
+  if (!session.waitForStarted(10'000)) return run;
+  run.finished = session.waitForFinished(timeoutMs);
+  if (!run.finished) session.kill();
+  run.output = QString::fromUtf8(session.readAll());
+  run.exitCode = run.finished ? session.exitCode() : -1;
+  return run;
+}
+
+}  // namespace vorq::testing
