@@ -8,32 +8,18 @@
 #include "container/json_parser.h"
 #include "container/vorq_telemetry_exporter.h"
 #include "container/vorq_telemetry_reader.h"
+#include "support/parsed_json.h"
 #include "support/scratch_folder.h"
 #include "support/vorq_samples.h"
 
 namespace vorq {
 namespace {
 
+using testing::keysOf;
+using testing::parseJson;
+
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-
-JsonValue parseJson(std::string text) {
-  const std::size_t size = text.size();
-  text.append(kJsonPadding, ' ');
-  JsonValue value;
-  if (JsonParser().parse(std::string_view(text.data(), size), value) != JsonParser::Outcome::parsed) {
-    ADD_FAILURE() << "not JSON: " << text.substr(0, size);
-  }
-  return value;
-}
-
-std::vector<std::string> keysOf(const JsonValue& object) {
-  std::vector<std::string> keys;
-  for (const JsonMember& member : object.object()) {
-    keys.push_back(member.key);
-  }
-  return keys;
-}
 
 std::int64_t increaseOf(const VorqTelemetrySession& session, std::string_view channel) {
   const auto column = static_cast<std::size_t>(session.channelIndex(channel));
