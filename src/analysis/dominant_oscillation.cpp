@@ -70,40 +70,46 @@ double typicalStep(Milliseconds times) {
 
 // The samples read at the uniform grid times start + j × step, j = first, first + 1, …, in
 // order, by linear interpolation between the samples either side; samples that share a time
-// are passed over.
+// are passed over. The times of the two samples either side are kept in seconds, so each
+// sample's time is divided out once per pass rather than on every grid point.
 class GridReader {
  public:
   GridReader(Milliseconds times, std::span<const float> values, double step, std::size_t first)
-      : _times(times), _values(values), _step(step), _next(first) {
+      : _times(times), _values(values), _start(seconds(times.front())), _step(step), _next(first) {
     const double time = _gridTime(first);
     const auto after = std::upper_bound(times.begin(), times.end(), time,
                                         [](double t, std::int32_t sample) { return t < seconds(sample); });
     _at = static_cast<std::size_t>(
         std::clamp<std::ptrdiff_t>(after - times.begin() - 1, 0, static_cast<std::ptrdiff_t>(times.size()) - 2));
+    _before = seconds(_times[_at]);
+    _after = seconds(_times[_at + 1]);
   }
 
   double next() {
     const double time = _gridTime(_next++);
-    while (_at + 2 < _times.size() && seconds(_times[_at + 1]) <= time) {
+    while (_at + 2 < _times.size() && _after <= time) {
       ++_at;
+      _before = _after;
+      _after = seconds(_times[_at + 1]);
     }
-    const double before = seconds(_times[_at]);
-    const double span = seconds(_times[_at + 1]) - before;
-    const double weight = span > 0.0 ? std::clamp((time - before) / span, 0.0, 1.0) : 1.0;
+    const double span = _after - _before;
+    const double weight = span > 0.0 ? std::clamp((time - _before) / span, 0.0, 1.0) : 1.0;
     const auto value = static_cast<double>(_values[_at]);
     return value + (static_cast<double>(_values[_at + 1]) - value) * weight;
   }
 
  private:
-  [[nodiscard]] double _gridTime(std::size_t index) const {
-    return seconds(_times.front()) + static_cast<double>(index) * _step;
-  }
+  [[nodiscard]] double _gridTime(std::size_t index) const { return _start + static_cast<double>(index) * _step; }
 
   Milliseconds _times;
   std::span<const float> _values;
+  double _start;
   double _step;
   std::size_t _next;
   std::size_t _at = 0;
+  // seconds(_times[_at]) and seconds(_times[_at + 1]).
+  double _before = 0.0;
+  double _after = 0.0;
 };
 
 struct Grid {

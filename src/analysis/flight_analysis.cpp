@@ -107,9 +107,13 @@ class SessionPass {
       _readState(row);
       _readFault(row);
       _readLink(row);
-      _readThrottle(row);
+      // Read once: every row counts towards the largest command, steady rows also towards the rest.
+      const std::optional<double> command = _command.number(row);
+      if (command) {
+        _maxCommand = std::max(_maxCommand.value_or(*command), *command);
+      }
       if (isSteady(_currentState)) {
-        _readSteady(row);
+        _readSteady(row, command);
       }
       _previousSteadyWithError = isSteady(_currentState) && _lastRowHadError;
     }
@@ -177,13 +181,7 @@ class SessionPass {
     _noResponseIncrease.add(_noResponse.whole(row));
   }
 
-  void _readThrottle(std::size_t row) {
-    if (const std::optional<double> command = _command.number(row)) {
-      _maxCommand = std::max(_maxCommand.value_or(*command), *command);
-    }
-  }
-
-  void _readSteady(std::size_t row) {
+  void _readSteady(std::size_t row, std::optional<double> command) {
     const std::int64_t at = _samples.elapsed(row).count();
     const std::optional<double> target = _target.number(row);
     const std::optional<double> measured = _measured.number(row);
@@ -191,7 +189,7 @@ class SessionPass {
     if (_lastRowHadError) {
       _readError(at, *target, *measured);
     }
-    if (const std::optional<double> command = _command.number(row)) {
+    if (command) {
       _steadyCommands.add(*command);
       if (_limit && *command >= *_limit * kSaturatedPercent / 100.0) {
         ++_saturated;

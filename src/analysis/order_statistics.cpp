@@ -17,7 +17,8 @@ std::optional<double> nearestRankPercentile(std::span<double> values, double per
   return *nth;
 }
 
-void PercentileCounter::add(double value) {
+// The first counted value allocates the table; anything else is kept aside.
+void PercentileCounter::_addFirstOrOther(double value) {
   ++_count;
   if (value >= 0.0 && value < static_cast<double>(kCounted) && std::trunc(value) == value) {
     if (_counts.empty()) {

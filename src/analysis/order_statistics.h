@@ -21,13 +21,26 @@ std::optional<double> median(std::span<double> values);
 // to 65,535 (every DShot command) are counted in a table, anything else is kept aside.
 class PercentileCounter {
  public:
-  void add(double value);
+  // Inline: the analysis adds a value for most rows of a flight. The cast and back is the
+  // whole-number test, cheaper than a rounding call on processors without one.
+  void add(double value) {
+    if (value >= 0.0 && value < static_cast<double>(kCounted) && !_counts.empty()) {
+      const auto index = static_cast<std::uint32_t>(value);
+      if (static_cast<double>(index) == value) {
+        ++_count;
+        ++_counts[index];
+        return;
+      }
+    }
+    _addFirstOrOther(value);
+  }
   [[nodiscard]] std::size_t count() const { return _count; }
   // The same answer nearestRankPercentile gives for the values added.
   [[nodiscard]] std::optional<double> nearestRank(double percent);
 
  private:
   static constexpr std::size_t kCounted = 65'536;
+  void _addFirstOrOther(double value);
   std::vector<std::uint32_t> _counts;
   std::vector<double> _others;
   std::size_t _count = 0;

@@ -1,11 +1,23 @@
 #include "analysis/session_columns.h"
 
 namespace vorq::analysis {
+namespace {
+
+// What a channel the session lacks reads on every row.
+constexpr std::uint64_t kAbsentPayload = 0;
+constexpr VorqValue::Kind kAbsentKind = VorqValue::Kind::absent;
+
+}  // namespace
 
 SessionColumn::SessionColumn(const VorqTelemetrySession& session, std::string_view channelId)
-    : _samples(&session.samples), _channel(session.channelIndex(channelId)) {
-  if (_channel >= 0) {
-    _description = &session.channels[static_cast<std::size_t>(_channel)];
+    : _cells{.payloads = &kAbsentPayload, .kinds = &kAbsentKind, .stride = 0} {
+  const int channel = session.channelIndex(channelId);
+  if (channel < 0) {
+    return;
+  }
+  _description = &session.channels[static_cast<std::size_t>(channel)];
+  if (!session.samples.empty()) {
+    _cells = session.samples.channelCells(static_cast<std::size_t>(channel));
   }
 }
 

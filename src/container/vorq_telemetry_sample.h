@@ -165,6 +165,17 @@ class VorqSampleTable {
     const std::size_t cell = row * _channelCount + channel;
     return _kinds[cell] == VorqValue::Kind::boolean ? std::optional<bool>(_payloads[cell] != 0) : std::nullopt;
   }
+  // Where one channel's cells lie: the first row's payload and kind, each next row `stride`
+  // cells on. For scans over a few channels of every row that should find a cell with one
+  // multiply. Valid while the table lives and grows no further; requires a row.
+  struct ChannelCells {
+    const std::uint64_t* payloads = nullptr;
+    const VorqValue::Kind* kinds = nullptr;
+    std::size_t stride = 0;
+  };
+  [[nodiscard]] ChannelCells channelCells(std::size_t channel) const {
+    return {_payloads.data() + channel, _kinds.data() + channel, _channelCount};
+  }
   // The row's sequence number, without building the row view.
   [[nodiscard]] std::optional<std::int64_t> sequence(std::size_t row) const {
     return _hasSequence[row] != 0 ? std::optional<std::int64_t>(_sequences[row]) : std::nullopt;
