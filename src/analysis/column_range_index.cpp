@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 
 namespace vorq::analysis {
 namespace {
@@ -13,6 +14,21 @@ void prefetchLine(const void* address) {
 #else
   static_cast<void>(address);
 #endif
+}
+
+// Every cache line of a run of rows.
+template <typename T>
+void prefetchRows(std::span<const T> rows) {
+  constexpr std::size_t kLine = 64;
+  if (rows.empty()) {
+    return;
+  }
+  const auto* first = reinterpret_cast<const char*>(rows.data());
+  const auto* last = reinterpret_cast<const char*>(rows.data() + rows.size()) - 1;
+  for (const char* line = first; line <= last; line += kLine) {
+    prefetchLine(line);
+  }
+  prefetchLine(last);
 }
 
 }  // namespace
@@ -73,13 +89,19 @@ void ColumnRangeIndex::prefetch(EncodedValues<T> values, RowRange rows) const {
   }
   const std::size_t firstBlock = (rows.first + kBlockRows - 1) / kBlockRows;
   const std::size_t endBlock = std::min(end / kBlockRows, _blockCount);
-  prefetchLine(&values.values[rows.first]);
-  if (firstBlock < endBlock) {
-    prefetchLine(&values.values[endBlock * kBlockRows]);
-    prefetchLine(&_runningSums[firstBlock]);
-    prefetchLine(&_runningSums[endBlock]);
-    prefetchLine(&_extremes[_blockCount + firstBlock]);
-    prefetchLine(&_extremes[_blockCount + endBlock - 1]);
+  if (firstBlock >= endBlock) {
+    prefetchRows(values.values.subspan(rows.first, end - rows.first));
+    return;
+  }
+  prefetchRows(values.values.subspan(rows.first, firstBlock * kBlockRows - rows.first));
+  prefetchRows(values.values.subspan(endBlock * kBlockRows, end - endBlock * kBlockRows));
+  prefetchLine(&_runningSums[firstBlock]);
+  prefetchLine(&_runningSums[firstBlock] + 1);
+  prefetchLine(&_runningSums[endBlock]);
+  prefetchLine(&_runningSums[endBlock] + 1);
+  for (std::size_t left = firstBlock + _blockCount, right = endBlock + _blockCount; left < right; left /= 2, right /= 2) {
+    prefetchLine(&_extremes[left]);
+    prefetchLine(&_extremes[right - 1]);
   }
 }
 
