@@ -75,7 +75,6 @@ RangeMoments ColumnRangeIndex::moments(EncodedValues<T> values, RowRange rows) c
   }
   const EncodedValues<T> head = values.subspan(rows.first, firstBlock * kBlockRows - rows.first);
   const EncodedValues<T> tail = values.subspan(endBlock * kBlockRows, end - endBlock * kBlockRows);
-  prefetch(values, rows);
   RangeMoments moments = momentsOf(head, tail);
   moments.merge(_blocks(firstBlock, endBlock));
   return moments;
@@ -99,7 +98,8 @@ void ColumnRangeIndex::prefetch(EncodedValues<T> values, RowRange rows) const {
   prefetchLine(&_runningSums[firstBlock] + 1);
   prefetchLine(&_runningSums[endBlock]);
   prefetchLine(&_runningSums[endBlock] + 1);
-  for (std::size_t left = firstBlock + _blockCount, right = endBlock + _blockCount; left < right; left /= 2, right /= 2) {
+  for (std::size_t left = firstBlock + _blockCount, right = endBlock + _blockCount; left < right;
+       left /= 2, right /= 2) {
     prefetchLine(&_extremes[left]);
     prefetchLine(&_extremes[right - 1]);
   }

@@ -28,7 +28,8 @@ class ColumnRangeIndex {
   template <typename T>
   explicit ColumnRangeIndex(EncodedValues<T> values);
 
-  // `values` must be the column the index was built from. Rows past the end are ignored.
+  // `values` must be the column the index was built from. Rows past the end are ignored. In a
+  // long session, call prefetch first (for every column a table shows) and this after.
   template <typename T>
   [[nodiscard]] RangeMoments moments(EncodedValues<T> values, RowRange rows) const;
 

@@ -153,6 +153,7 @@ void StoredColumn::prefetch(RowRange rows) const {
 }
 
 std::optional<RangeStatistics> StoredColumn::statistics(RowRange rows) const {
+  prefetch(rows);
   return moments(rows).statistics();
 }
 
@@ -264,7 +265,7 @@ std::vector<std::optional<RangeStatistics>> SessionColumnStore::statistics(std::
   std::vector<std::optional<RangeStatistics>> figures;
   figures.reserve(columns.size());
   for (const StoredColumn* column : columns) {
-    figures.push_back(column->statistics(rows));
+    figures.push_back(column->moments(rows).statistics());
   }
   return figures;
 }

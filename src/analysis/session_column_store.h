@@ -82,6 +82,7 @@ class StoredColumn {
   // The figures over the rows, through the index built with the column; absent when no row
   // of the range holds a value.
   [[nodiscard]] std::optional<RangeStatistics> statistics(RowRange rows) const;
+  // The same as moments, without asking for the memory first: for a caller that prefetched.
   [[nodiscard]] RangeMoments moments(RowRange rows) const;
   // See ColumnRangeIndex::prefetch.
   void prefetch(RowRange rows) const;
