@@ -37,28 +37,44 @@ template <typename T>
 ColumnRangeIndex::ColumnRangeIndex(EncodedValues<T> values) {
   // Only whole blocks are indexed; the rows after the last one are read directly.
   _blockCount = values.size() / kBlockRows;
-  _runningSums.assign(_blockCount + 1, RunningSums{});
-  _extremes.assign(2 * _blockCount, Extremes{});
-  RunningSums running;
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  const Extremes none{kInfinity, -kInfinity};
+  _boundaries.assign(_blockCount + 1, Boundary{{}, {}, none, none});
+  std::vector<std::uint64_t> presentBefore(_blockCount + 1, 0);
+  DoubleDouble sum;
+  DoubleDouble squares;
+  std::uint64_t present = 0;
   for (std::size_t block = 0; block < _blockCount; ++block) {
-    Extremes extremes{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    Extremes extremes = none;
     for (std::size_t row = block * kBlockRows; row < (block + 1) * kBlockRows; ++row) {
       const double value = values[row];
       if (std::isnan(value)) {
         continue;
       }
-      ++running.count;
-      running.sum = running.sum + DoubleDouble{value, 0.0};
-      running.squares = running.squares + exactProduct(value, value);
+      ++present;
+      sum = sum + DoubleDouble{value, 0.0};
+      squares = squares + exactProduct(value, value);
       extremes.min = std::min(extremes.min, value);
       extremes.max = std::max(extremes.max, value);
     }
-    _runningSums[block + 1] = running;
-    _extremes[_blockCount + block] = extremes;
+    _boundaries[block].blockAfter = extremes;
+    Boundary& after = _boundaries[block + 1];
+    after.sum = sum;
+    after.squares = squares;
+    after.blockBefore = extremes;
+    presentBefore[block + 1] = present;
   }
-  for (std::size_t node = _blockCount; node-- > 1;) {
-    _extremes[node] = {std::min(_extremes[2 * node].min, _extremes[2 * node + 1].min),
-                       std::max(_extremes[2 * node].max, _extremes[2 * node + 1].max)};
+  if (present != _blockCount * kBlockRows) {
+    _presentBeforeBoundary = std::move(presentBefore);
+  }
+  _innerExtremes.assign(_blockCount, none);
+  const auto node = [&](std::size_t index) {
+    return index >= _blockCount ? _boundaries[index - _blockCount].blockAfter : _innerExtremes[index];
+  };
+  for (std::size_t index = _blockCount; index-- > 1;) {
+    const Extremes left = node(2 * index);
+    const Extremes right = node(2 * index + 1);
+    _innerExtremes[index] = {std::min(left.min, right.min), std::max(left.max, right.max)};
   }
 }
 
@@ -94,22 +110,28 @@ void ColumnRangeIndex::prefetch(EncodedValues<T> values, RowRange rows) const {
   }
   prefetchRows(values.values.subspan(rows.first, firstBlock * kBlockRows - rows.first));
   prefetchRows(values.values.subspan(endBlock * kBlockRows, end - endBlock * kBlockRows));
-  prefetchLine(&_runningSums[firstBlock]);
-  prefetchLine(&_runningSums[firstBlock] + 1);
-  prefetchLine(&_runningSums[endBlock]);
-  prefetchLine(&_runningSums[endBlock] + 1);
-  for (std::size_t left = firstBlock + _blockCount, right = endBlock + _blockCount; left < right;
+  prefetchLine(&_boundaries[firstBlock]);
+  prefetchLine(&_boundaries[endBlock]);
+  if (!_presentBeforeBoundary.empty()) {
+    prefetchLine(&_presentBeforeBoundary[firstBlock]);
+    prefetchLine(&_presentBeforeBoundary[endBlock]);
+  }
+  for (std::size_t left = (firstBlock + _blockCount) / 2, right = (endBlock + _blockCount) / 2; left < right;
        left /= 2, right /= 2) {
-    prefetchLine(&_extremes[left]);
-    prefetchLine(&_extremes[right - 1]);
+    prefetchLine(&_innerExtremes[left]);
+    prefetchLine(&_innerExtremes[right - 1]);
   }
 }
 
+std::uint64_t ColumnRangeIndex::_presentBefore(std::size_t boundary) const {
+  return _presentBeforeBoundary.empty() ? boundary * kBlockRows : _presentBeforeBoundary[boundary];
+}
+
 RangeMoments ColumnRangeIndex::_blocks(std::size_t first, std::size_t end) const {
-  const RunningSums& before = _runningSums[first];
-  const RunningSums& after = _runningSums[end];
+  const Boundary& before = _boundaries[first];
+  const Boundary& after = _boundaries[end];
   RangeMoments moments;
-  moments.count = after.count - before.count;
+  moments.count = _presentBefore(end) - _presentBefore(first);
   if (moments.count == 0) {
     return moments;
   }
@@ -121,15 +143,21 @@ RangeMoments ColumnRangeIndex::_blocks(std::size_t first, std::size_t end) const
   moments.mean = (sum.hi + sum.lo) / count;
   moments.m2 = std::max(0.0, (scaledM2.hi + scaledM2.lo) / count);
   // Whether a level takes its boundary node is as good as random: both are read and the choice
-  // is made without a branch.
+  // is made without a branch. The blocks themselves come from the two boundary lines.
   constexpr double kInfinity = std::numeric_limits<double>::infinity();
-  for (std::size_t left = first + _blockCount, right = end + _blockCount; left < right; left /= 2, right /= 2) {
+  std::size_t left = first + _blockCount;
+  std::size_t right = end + _blockCount;
+  const auto take = [&](bool taken, const Extremes& node) {
+    moments.min = std::min(moments.min, taken ? node.min : kInfinity);
+    moments.max = std::max(moments.max, taken ? node.max : -kInfinity);
+  };
+  take(left % 2 == 1, before.blockAfter);
+  take(right % 2 == 1, after.blockBefore);
+  for (left = (left + left % 2) / 2, right = (right - right % 2) / 2; left < right; left /= 2, right /= 2) {
     const bool takeLeft = left % 2 == 1;
     const bool takeRight = right % 2 == 1;
-    const Extremes& leftNode = _extremes[left];
-    const Extremes& rightNode = _extremes[right - 1];
-    moments.min = std::min({moments.min, takeLeft ? leftNode.min : kInfinity, takeRight ? rightNode.min : kInfinity});
-    moments.max = std::max({moments.max, takeLeft ? leftNode.max : -kInfinity, takeRight ? rightNode.max : -kInfinity});
+    take(takeLeft, _innerExtremes[left]);
+    take(takeRight, _innerExtremes[right - 1]);
     left += takeLeft ? 1 : 0;
     right -= takeRight ? 1 : 0;
   }
