@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <span>
+#include <stdexcept>
 
 namespace vorq::analysis {
 namespace {
+
+constexpr std::size_t kLine = 64;
 
 void prefetchLine(const void* address) {
 #if defined(__GNUC__)
@@ -19,7 +23,6 @@ void prefetchLine(const void* address) {
 // Every cache line of a run of rows.
 template <typename T>
 void prefetchRows(std::span<const T> rows) {
-  constexpr std::size_t kLine = 64;
   if (rows.empty()) {
     return;
   }
@@ -31,15 +34,41 @@ void prefetchRows(std::span<const T> rows) {
   prefetchLine(last);
 }
 
+std::size_t linesFor(std::size_t bytes) {
+  return (bytes + kLine - 1) / kLine * kLine;
+}
+
 }  // namespace
 
+ColumnRangeIndexMemory::ColumnRangeIndexMemory(std::size_t rows, std::size_t columns)
+    // One line more, to start the first index on a line boundary.
+    : _bytes(ColumnRangeIndex::memoryFor(rows) * columns + kLine),
+      _memory(static_cast<std::byte*>(allocateLarge(_bytes)), LargeDeleter{_bytes}) {}
+
+void* ColumnRangeIndexMemory::_take(std::size_t bytes) {
+  const auto address = reinterpret_cast<std::uintptr_t>(_memory.get() + _used);
+  const std::size_t skip = linesFor(address) - address;
+  if (skip + linesFor(bytes) > _bytes - _used) {
+    throw std::length_error("column range index memory made for fewer or shorter columns");
+  }
+  void* taken = _memory.get() + _used + skip;
+  _used += skip + linesFor(bytes);
+  return taken;
+}
+
+std::size_t ColumnRangeIndex::memoryFor(std::size_t rows) {
+  const std::size_t blocks = rows / kBlockRows;
+  return linesFor((blocks + 1) * sizeof(Boundary)) + linesFor(blocks * sizeof(Extremes));
+}
+
 template <typename T>
-ColumnRangeIndex::ColumnRangeIndex(EncodedValues<T> values) {
+ColumnRangeIndex::ColumnRangeIndex(EncodedValues<T> values, ColumnRangeIndexMemory& memory) {
   // Only whole blocks are indexed; the rows after the last one are read directly.
   _blockCount = values.size() / kBlockRows;
   constexpr double kInfinity = std::numeric_limits<double>::infinity();
   const Extremes none{kInfinity, -kInfinity};
-  _boundaries.assign(_blockCount + 1, Boundary{{}, {}, none, none});
+  _boundaries = {static_cast<Boundary*>(memory._take((_blockCount + 1) * sizeof(Boundary))), _blockCount + 1};
+  std::uninitialized_fill(_boundaries.begin(), _boundaries.end(), Boundary{{}, {}, none, none});
   std::vector<std::uint64_t> presentBefore(_blockCount + 1, 0);
   DoubleDouble sum;
   DoubleDouble squares;
@@ -67,7 +96,8 @@ ColumnRangeIndex::ColumnRangeIndex(EncodedValues<T> values) {
   if (present != _blockCount * kBlockRows) {
     _presentBeforeBoundary = std::move(presentBefore);
   }
-  _innerExtremes.assign(_blockCount, none);
+  _innerExtremes = {static_cast<Extremes*>(memory._take(_blockCount * sizeof(Extremes))), _blockCount};
+  std::uninitialized_fill(_innerExtremes.begin(), _innerExtremes.end(), none);
   const auto node = [&](std::size_t index) {
     return index >= _blockCount ? _boundaries[index - _blockCount].blockAfter : _innerExtremes[index];
   };
@@ -164,10 +194,10 @@ RangeMoments ColumnRangeIndex::_blocks(std::size_t first, std::size_t end) const
   return moments;
 }
 
-template ColumnRangeIndex::ColumnRangeIndex(EncodedValues<float>);
-template ColumnRangeIndex::ColumnRangeIndex(EncodedValues<double>);
-template ColumnRangeIndex::ColumnRangeIndex(EncodedValues<std::int32_t>);
-template ColumnRangeIndex::ColumnRangeIndex(EncodedValues<std::uint8_t>);
+template ColumnRangeIndex::ColumnRangeIndex(EncodedValues<float>, ColumnRangeIndexMemory&);
+template ColumnRangeIndex::ColumnRangeIndex(EncodedValues<double>, ColumnRangeIndexMemory&);
+template ColumnRangeIndex::ColumnRangeIndex(EncodedValues<std::int32_t>, ColumnRangeIndexMemory&);
+template ColumnRangeIndex::ColumnRangeIndex(EncodedValues<std::uint8_t>, ColumnRangeIndexMemory&);
 template RangeMoments ColumnRangeIndex::moments(EncodedValues<float>, RowRange) const;
 template RangeMoments ColumnRangeIndex::moments(EncodedValues<double>, RowRange) const;
 template RangeMoments ColumnRangeIndex::moments(EncodedValues<std::int32_t>, RowRange) const;

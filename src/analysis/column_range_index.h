@@ -2,13 +2,38 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "analysis/double_double.h"
 #include "analysis/encoded_values.h"
 #include "analysis/range_statistics.h"
+#include "container/large_allocation.h"
 
 namespace vorq::analysis {
+
+// Memory for the indexes of a session's columns, all of one length, in one allocation. Together
+// they reach the size that gets huge pages where a column's alone does not, so the lines a
+// table's query reads across its columns do not each cost a page-table walk. Must outlive the
+// indexes built in it.
+class ColumnRangeIndexMemory {
+ public:
+  ColumnRangeIndexMemory(std::size_t rows, std::size_t columns);
+  ColumnRangeIndexMemory(const ColumnRangeIndexMemory&) = delete;
+  ColumnRangeIndexMemory& operator=(const ColumnRangeIndexMemory&) = delete;
+
+  [[nodiscard]] std::size_t bytes() const { return _bytes; }
+
+ private:
+  friend class ColumnRangeIndex;
+  // The next `bytes`, on a cache-line boundary.
+  [[nodiscard]] void* _take(std::size_t bytes);
+
+  std::size_t _bytes;
+  std::unique_ptr<std::byte[], LargeDeleter> _memory;
+  std::size_t _used = 0;
+};
 
 // Answers range statistics over one column in about the same time whatever the column's
 // length. The rows are cut into blocks of kBlockRows. At every block boundary the index keeps,
@@ -26,9 +51,13 @@ class ColumnRangeIndex {
   static constexpr std::size_t kBlockRows = 128;
 
   ColumnRangeIndex() = default;
-  // Defined for float, double, std::int32_t and std::uint8_t.
+  // Defined for float, double, std::int32_t and std::uint8_t. `memory` is one made for at
+  // least this column's rows, with room left for one more column.
   template <typename T>
-  explicit ColumnRangeIndex(EncodedValues<T> values);
+  ColumnRangeIndex(EncodedValues<T> values, ColumnRangeIndexMemory& memory);
+
+  // What one column of `rows` rows takes of a ColumnRangeIndexMemory.
+  [[nodiscard]] static std::size_t memoryFor(std::size_t rows);
 
   // `values` must be the column the index was built from. Rows past the end are ignored. In a
   // long session, call prefetch first (for every column a table shows) and this after.
@@ -42,8 +71,8 @@ class ColumnRangeIndex {
   void prefetch(EncodedValues<T> values, RowRange rows) const;
 
   [[nodiscard]] std::size_t bytes() const {
-    return _boundaries.capacity() * sizeof(Boundary) + _presentBeforeBoundary.capacity() * sizeof(std::uint64_t) +
-           _innerExtremes.capacity() * sizeof(Extremes);
+    return _boundaries.size_bytes() + _presentBeforeBoundary.capacity() * sizeof(std::uint64_t) +
+           _innerExtremes.size_bytes();
   }
 
  private:
@@ -67,14 +96,14 @@ class ColumnRangeIndex {
 
   std::size_t _blockCount = 0;
   // One per block boundary, _blockCount + 1 in all.
-  std::vector<Boundary> _boundaries;
+  std::span<Boundary> _boundaries;
   // Values present before each boundary; empty when no row lacks a value, the usual case, and
   // the count is then the number of rows.
   std::vector<std::uint64_t> _presentBeforeBoundary;
   // The segment tree over the blocks' extremes without its leaves, which the boundaries hold:
   // node i (1 ≤ i < _blockCount) spans nodes 2i and 2i + 1, node j ≥ _blockCount is block
   // j − _blockCount.
-  std::vector<Extremes> _innerExtremes;
+  std::span<Extremes> _innerExtremes;
 };
 
 }  // namespace vorq::analysis
