@@ -2,20 +2,47 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "analysis/double_double.h"
 #include "analysis/encoded_values.h"
 #include "analysis/range_statistics.h"
+#include "container/large_allocation.h"
 
 namespace vorq::analysis {
 
+// Memory for the indexes of a session's columns, all of one length, in one allocation. Together
+// they reach the size that gets huge pages where a column's alone does not, so the lines a
+// table's query reads across its columns do not each cost a page-table walk. Must outlive the
+// indexes built in it.
+class ColumnRangeIndexMemory {
+ public:
+  ColumnRangeIndexMemory(std::size_t rows, std::size_t columns);
+  ColumnRangeIndexMemory(const ColumnRangeIndexMemory&) = delete;
+  ColumnRangeIndexMemory& operator=(const ColumnRangeIndexMemory&) = delete;
+
+  [[nodiscard]] std::size_t bytes() const { return _bytes; }
+
+ private:
+  friend class ColumnRangeIndex;
+  // The next `bytes`, on a cache-line boundary.
+  [[nodiscard]] void* _take(std::size_t bytes);
+
+  std::size_t _bytes;
+  std::unique_ptr<std::byte[], LargeDeleter> _memory;
+  std::size_t _used = 0;
+};
+
 // Answers range statistics over one column in about the same time whatever the column's
-// length. The rows are cut into blocks of kBlockRows; at every block boundary the index keeps
-// the running count, sum and sum of squares from the first row, in double-double precision,
-// and a segment tree keeps each block's minimum and maximum. A query reads the rows of the two
-// partial blocks at its ends, two running sums and a logarithmic number of extremes: a cursor
-// dragged over two million rows thus costs about what it costs over a few hundred.
+// length. The rows are cut into blocks of kBlockRows. At every block boundary the index keeps,
+// in one cache line, the running sum and sum of squares from the first row in double-double
+// precision and the extremes of the blocks on either side; a segment tree above the blocks
+// keeps the extremes of larger runs. A query reads the rows of the two partial blocks at its
+// ends, one line per end and a logarithmic number of extremes, most of them shared by
+// neighbouring queries: a cursor dragged over two million rows thus costs about what it costs
+// over a few hundred.
 //
 // The running sums carry about 106 bits, so the sums of a range, and its spread, keep the
 // accuracy of a direct computation even deep into a long session of large values.
@@ -24,44 +51,59 @@ class ColumnRangeIndex {
   static constexpr std::size_t kBlockRows = 128;
 
   ColumnRangeIndex() = default;
-  // Defined for float, double, std::int32_t and std::uint8_t.
+  // Defined for float, double, std::int32_t and std::uint8_t. `memory` is one made for at
+  // least this column's rows, with room left for one more column.
   template <typename T>
-  explicit ColumnRangeIndex(EncodedValues<T> values);
+  ColumnRangeIndex(EncodedValues<T> values, ColumnRangeIndexMemory& memory);
 
-  // `values` must be the column the index was built from. Rows past the end are ignored.
+  // What one column of `rows` rows takes of a ColumnRangeIndexMemory.
+  [[nodiscard]] static std::size_t memoryFor(std::size_t rows);
+
+  // `values` must be the column the index was built from. Rows past the end are ignored. In a
+  // long session, call prefetch first (for every column a table shows) and this after.
   template <typename T>
   [[nodiscard]] RangeMoments moments(EncodedValues<T> values, RowRange rows) const;
 
-  // Asks the memory for what a query over `rows` reads first (both ends, two running sums, the
-  // extremes at the ends) without waiting for it: in a long session these lie far apart and
-  // out of the caches, and fetches asked for together overlap.
+  // Asks the memory for what a query over `rows` reads (the rows of both partial blocks, the
+  // boundary lines, the lower extremes of the tree) without waiting for it: in a long session
+  // these lie far apart and out of the caches, and fetches asked for together overlap.
   template <typename T>
   void prefetch(EncodedValues<T> values, RowRange rows) const;
 
   [[nodiscard]] std::size_t bytes() const {
-    return _runningSums.capacity() * sizeof(RunningSums) + _extremes.capacity() * sizeof(Extremes);
+    return _boundaries.size_bytes() + _presentBeforeBoundary.capacity() * sizeof(std::uint64_t) +
+           _innerExtremes.size_bytes();
   }
 
  private:
-  // The count, sum and sum of squares of the values before a block boundary.
-  struct RunningSums {
-    std::uint64_t count = 0;
-    DoubleDouble sum;
-    DoubleDouble squares;
-  };
   struct Extremes {
     double min;
     double max;
   };
+  // All a query needs at one end: what lies before the boundary, and the extremes of the
+  // block that ends there and of the one that starts there (empty past either end).
+  struct alignas(64) Boundary {
+    DoubleDouble sum;
+    DoubleDouble squares;
+    Extremes blockBefore;
+    Extremes blockAfter;
+  };
 
+  // How many values the rows before a boundary hold.
+  [[nodiscard]] std::uint64_t _presentBefore(std::size_t boundary) const;
   // The moments of whole blocks [first, end), first < end.
   RangeMoments _blocks(std::size_t first, std::size_t end) const;
 
   std::size_t _blockCount = 0;
-  // One entry per block boundary, _blockCount + 1 in all.
-  std::vector<RunningSums> _runningSums;
-  // Leaves at [_blockCount, 2 * _blockCount), node i spans nodes 2i and 2i + 1.
-  std::vector<Extremes> _extremes;
+  // One per block boundary, _blockCount + 1 in all.
+  std::span<Boundary> _boundaries;
+  // Values present before each boundary; empty when no row lacks a value, the usual case, and
+  // the count is then the number of rows.
+  std::vector<std::uint64_t> _presentBeforeBoundary;
+  // The segment tree over the blocks' extremes without its leaves, which the boundaries hold:
+  // node i (1 ≤ i < _blockCount) spans nodes 2i and 2i + 1, node j ≥ _blockCount is block
+  // j − _blockCount.
+  std::span<Extremes> _innerExtremes;
 };
 
 }  // namespace vorq::analysis

@@ -111,38 +111,42 @@ struct ColumnBeingFilled {
 
 }  // namespace
 
-StoredColumn::StoredColumn(VorqTelemetryChannel channel, Kind kind, Values<std::uint8_t> values)
+StoredColumn::StoredColumn(VorqTelemetryChannel channel, Kind kind, Values<std::uint8_t> values,
+                           ColumnRangeIndexMemory& indexMemory)
     : _channel(std::move(channel)),
       _kind(kind),
       _storage(Storage::wholeByte),
       _size(values.size()),
       _bytes(std::move(values)),
-      _index(EncodedValues<std::uint8_t>{_bytes}) {}
+      _index(EncodedValues<std::uint8_t>{_bytes}, indexMemory) {}
 
-StoredColumn::StoredColumn(VorqTelemetryChannel channel, Kind kind, Values<float> values)
+StoredColumn::StoredColumn(VorqTelemetryChannel channel, Kind kind, Values<float> values,
+                           ColumnRangeIndexMemory& indexMemory)
     : _channel(std::move(channel)),
       _kind(kind),
       _storage(Storage::singlePrecision),
       _size(values.size()),
       _floats(std::move(values)),
-      _index(EncodedValues<float>{_floats}) {}
+      _index(EncodedValues<float>{_floats}, indexMemory) {}
 
-StoredColumn::StoredColumn(VorqTelemetryChannel channel, Kind kind, Values<std::int32_t> values, int decimals)
+StoredColumn::StoredColumn(VorqTelemetryChannel channel, Kind kind, Values<std::int32_t> values, int decimals,
+                           ColumnRangeIndexMemory& indexMemory)
     : _channel(std::move(channel)),
       _kind(kind),
       _storage(Storage::scaledInteger),
       _size(values.size()),
       _divisor(kPowersOfTen[static_cast<std::size_t>(decimals)]),
       _integers(std::move(values)),
-      _index(EncodedValues<std::int32_t>{_integers, _divisor}) {}
+      _index(EncodedValues<std::int32_t>{_integers, _divisor}, indexMemory) {}
 
-StoredColumn::StoredColumn(VorqTelemetryChannel channel, Kind kind, Values<double> values)
+StoredColumn::StoredColumn(VorqTelemetryChannel channel, Kind kind, Values<double> values,
+                           ColumnRangeIndexMemory& indexMemory)
     : _channel(std::move(channel)),
       _kind(kind),
       _storage(Storage::doublePrecision),
       _size(values.size()),
       _doubles(std::move(values)),
-      _index(EncodedValues<double>{_doubles}) {}
+      _index(EncodedValues<double>{_doubles}, indexMemory) {}
 
 RangeMoments StoredColumn::moments(RowRange rows) const {
   return visitValues([&](auto values) { return _index.moments(values, rows); });
@@ -153,6 +157,7 @@ void StoredColumn::prefetch(RowRange rows) const {
 }
 
 std::optional<RangeStatistics> StoredColumn::statistics(RowRange rows) const {
+  prefetch(rows);
   return moments(rows).statistics();
 }
 
@@ -206,6 +211,7 @@ SessionColumnStore::SessionColumnStore(const VorqTelemetrySession& session)
     }
   }
 
+  _indexMemory = std::make_unique<ColumnRangeIndexMemory>(rows, pending.size());
   _columns.reserve(pending.size());
   for (std::size_t i = 0; i < pending.size(); ++i) {
     VorqTelemetryChannel channel = session.channels[pending[i].channel];
@@ -213,16 +219,16 @@ SessionColumnStore::SessionColumnStore(const VorqTelemetrySession& session)
     ColumnBeingFilled& filled = filling[i];
     switch (filled.storage) {
       case StoredColumn::Storage::wholeByte:
-        _columns.emplace_back(std::move(channel), kind, std::move(filled.bytes));
+        _columns.emplace_back(std::move(channel), kind, std::move(filled.bytes), *_indexMemory);
         break;
       case StoredColumn::Storage::singlePrecision:
-        _columns.emplace_back(std::move(channel), kind, std::move(filled.floats));
+        _columns.emplace_back(std::move(channel), kind, std::move(filled.floats), *_indexMemory);
         break;
       case StoredColumn::Storage::scaledInteger:
-        _columns.emplace_back(std::move(channel), kind, std::move(filled.integers), pending[i].decimals);
+        _columns.emplace_back(std::move(channel), kind, std::move(filled.integers), pending[i].decimals, *_indexMemory);
         break;
       case StoredColumn::Storage::doublePrecision:
-        _columns.emplace_back(std::move(channel), kind, std::move(filled.doubles));
+        _columns.emplace_back(std::move(channel), kind, std::move(filled.doubles), *_indexMemory);
         break;
     }
   }
@@ -264,7 +270,7 @@ std::vector<std::optional<RangeStatistics>> SessionColumnStore::statistics(std::
   std::vector<std::optional<RangeStatistics>> figures;
   figures.reserve(columns.size());
   for (const StoredColumn* column : columns) {
-    figures.push_back(column->statistics(rows));
+    figures.push_back(column->moments(rows).statistics());
   }
   return figures;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -33,11 +34,14 @@ class StoredColumn {
   template <typename T>
   using Values = std::vector<T, LargeAllocator<T>>;
 
-  // `decimals` only for integers: the values are raw / 10^decimals.
-  StoredColumn(VorqTelemetryChannel channel, Kind kind, Values<std::uint8_t> values);
-  StoredColumn(VorqTelemetryChannel channel, Kind kind, Values<float> values);
-  StoredColumn(VorqTelemetryChannel channel, Kind kind, Values<std::int32_t> values, int decimals);
-  StoredColumn(VorqTelemetryChannel channel, Kind kind, Values<double> values);
+  // `decimals` only for integers: the values are raw / 10^decimals. The column's index is built
+  // in `indexMemory`, which must outlive it.
+  StoredColumn(VorqTelemetryChannel channel, Kind kind, Values<std::uint8_t> values,
+               ColumnRangeIndexMemory& indexMemory);
+  StoredColumn(VorqTelemetryChannel channel, Kind kind, Values<float> values, ColumnRangeIndexMemory& indexMemory);
+  StoredColumn(VorqTelemetryChannel channel, Kind kind, Values<std::int32_t> values, int decimals,
+               ColumnRangeIndexMemory& indexMemory);
+  StoredColumn(VorqTelemetryChannel channel, Kind kind, Values<double> values, ColumnRangeIndexMemory& indexMemory);
 
   // The channel's description (id, label, unit, enumeration names), a copy of the session's.
   [[nodiscard]] const VorqTelemetryChannel& channel() const { return _channel; }
@@ -82,6 +86,7 @@ class StoredColumn {
   // The figures over the rows, through the index built with the column; absent when no row
   // of the range holds a value.
   [[nodiscard]] std::optional<RangeStatistics> statistics(RowRange rows) const;
+  // The same as moments, without asking for the memory first: for a caller that prefetched.
   [[nodiscard]] RangeMoments moments(RowRange rows) const;
   // See ColumnRangeIndex::prefetch.
   void prefetch(RowRange rows) const;
@@ -155,6 +160,8 @@ class SessionColumnStore {
   std::optional<UtcTime> _startedAtUtc;
   std::chrono::microseconds _duration{0};
   std::vector<std::int64_t, LargeAllocator<std::int64_t>> _elapsedUs;
+  // Holds the columns' indexes: declared before them, so it goes after them.
+  std::unique_ptr<ColumnRangeIndexMemory> _indexMemory;
   std::vector<StoredColumn> _columns;
 };
 

@@ -34,16 +34,28 @@ std::vector<ChartRangeStatisticsRow> chartRangeStatistics(const analysis::Sessio
   // A chart time of t ms stands for every sample from t ms up to, not including, t + 1 ms.
   const microseconds from(fromMs * 1000);
   const microseconds to(toMs * 1000 + 999);
-  std::vector<ChartRangeStatisticsRow> rows;
+  std::vector<RpmCurve> shown;
+  std::vector<const analysis::StoredColumn*> columns;
   for (const RpmCurve curve : kRpmCurves) {
     if (!curves.shows(curve)) {
       continue;
     }
+    shown.push_back(curve);
+    if (const analysis::StoredColumn* column = store.column(rpmCurveChannelId(curve))) {
+      columns.push_back(column);
+    }
+  }
+  // One call for all the columns, so that what each needs from memory is asked for together.
+  const std::vector<std::optional<analysis::RangeStatistics>> figuresOfColumns =
+      store.statistics(columns, store.rowsBetween(from, to));
+  std::vector<ChartRangeStatisticsRow> rows;
+  std::size_t next = 0;
+  for (const RpmCurve curve : shown) {
     ChartRangeStatisticsRow row{
         rpmCurveLegendLabel(curve), rpmCurveColor(curve), kMissing, kMissing, kMissing, kMissing, kMissing, kMissing};
     const analysis::StoredColumn* column = store.column(rpmCurveChannelId(curve));
     const std::optional<analysis::RangeStatistics> figures =
-        column != nullptr ? store.statistics(rpmCurveChannelId(curve), from, to) : std::nullopt;
+        column != nullptr ? figuresOfColumns[next++] : std::nullopt;
     if (figures) {
       const QString unit = QString::fromStdString(column->channel().unit);
       const int extremeDecimals = column->kind() == analysis::StoredColumn::Kind::integer ? 0 : 1;

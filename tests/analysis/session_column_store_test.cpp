@@ -309,6 +309,58 @@ TEST(SessionColumnStoreTest, RangeStatisticsMatchAPlainDoubleReference) {
   }
 }
 
+// Sessions of a block or two, and a little more: every range whose ends lie at, next to or
+// between the index's block boundaries, and at the session's ends, on a column with every
+// value present (whose counts the index derives from the rows) and on one whose gaps fall
+// only where the index reads rows directly, or inside its blocks.
+TEST(SessionColumnStoreTest, RangesAroundBlockBoundariesMatchTheReference) {
+  constexpr std::size_t kBlock = ColumnRangeIndex::kBlockRows;
+  struct Case {
+    std::size_t rows;
+    // Rows without a value in the "gappy" column.
+    std::function<bool(std::size_t row)> lacksValue;
+  };
+  const std::vector<Case> cases = {
+      {kBlock - 1, [](std::size_t row) { return row == 5; }},
+      {kBlock, [](std::size_t) { return false; }},
+      {kBlock + 1, [](std::size_t row) { return row == kBlock; }},
+      {2 * kBlock, [](std::size_t row) { return row % 7 == 0; }},
+      {3 * kBlock + 45, [](std::size_t row) { return row >= 3 * kBlock; }},
+      {5 * kBlock + 3, [](std::size_t row) { return row >= kBlock && row < 2 * kBlock; }},
+  };
+  std::mt19937_64 random(7);
+  std::normal_distribution<double> noise(0.0, 0.25);
+  for (const Case& test : cases) {
+    SCOPED_TRACE(std::to_string(test.rows) + " filas");
+    SessionBuilder builder;
+    builder.channel("full", "float64");
+    builder.channel("gappy", "float64");
+    std::vector<double> full;
+    std::vector<double> gappy;
+    for (std::size_t row = 0; row < test.rows; ++row) {
+      builder.elapsedUs.push_back(static_cast<std::int64_t>(row) * 1000);
+      full.push_back(15'000.0 + noise(random));
+      gappy.push_back(test.lacksValue(row) ? std::nan("") : -3.0 + noise(random));
+      builder.rows.push_back(
+          {VorqValue::ofReal(full.back()), std::isnan(gappy.back()) ? VorqValue() : VorqValue::ofReal(gappy.back())});
+    }
+    const SessionColumnStore store(builder.build());
+
+    std::vector<std::size_t> ends = {0, 1, test.rows - 1, test.rows};
+    for (std::size_t boundary = kBlock; boundary < test.rows; boundary += kBlock) {
+      ends.insert(ends.end(), {boundary - 1, boundary, boundary + 1, boundary + kBlock / 2});
+    }
+    for (const std::size_t first : ends) {
+      for (const std::size_t end : ends) {
+        if (first < end && end <= test.rows) {
+          expectMatchesReference(*store.column("full"), full, {first, end});
+          expectMatchesReference(*store.column("gappy"), gappy, {first, end});
+        }
+      }
+    }
+  }
+}
+
 // The degenerate ranges: one value, values missing throughout, nothing at all.
 TEST(SessionColumnStoreTest, RangesWithOneValueOrNoneGiveSensibleFigures) {
   SessionBuilder builder;
