@@ -115,21 +115,17 @@ struct LoadedSessions {
   std::size_t leftOut = 0;
 };
 
-// Reads the files of `wanted`, each once and in the order first named, and keeps the summary
-// and columns of the sessions asked for, up to `room` of them.
+// Reads the files of `wanted`, each once, and keeps the summary and columns of the sessions
+// asked for in the order they were named, up to `room` of them. A file named without a session
+// gives its sessions in file order, no more than there is room for.
 LoadedSessions loadSessions(const std::vector<SessionReference>& wanted, std::size_t room) {
   LoadedSessions loaded;
   std::vector<QString> paths;
   for (const SessionReference& reference : wanted) {
     if (std::find(paths.begin(), paths.end(), reference.path) == paths.end()) paths.push_back(reference.path);
   }
-  const auto keep = [&](const std::string& fileName, const VorqTelemetrySession& session) {
-    if (loaded.flights.size() < room) {
-      loaded.flights.push_back(compareFlight(fileName, session));
-    } else {
-      ++loaded.leftOut;
-    }
-  };
+  // Each with the position of the reference that named it.
+  std::vector<std::pair<std::size_t, ComparedFlight>> found;
   for (const QString& path : paths) {
     // The decoded file lives only in this block: once summarised, its rows are let go.
     const VorqFileLoadResult result = loadVorqFile(path);
@@ -137,22 +133,37 @@ LoadedSessions loadSessions(const std::vector<SessionReference>& wanted, std::si
       loaded.failures << result.failureNotice;
       continue;
     }
-    for (const SessionReference& reference : wanted) {
+    const auto& sessions = result.file->sessions;
+    for (std::size_t position = 0; position < wanted.size(); ++position) {
+      const SessionReference& reference = wanted[position];
       if (reference.path != path) continue;
       if (!reference.sessionId) {
-        for (const VorqTelemetrySession& session : result.file->sessions) keep(result.file->fileName, session);
+        for (const VorqTelemetrySession& session : sessions) {
+          if (found.size() < room) {
+            found.emplace_back(position, compareFlight(result.file->fileName, session));
+          } else {
+            ++loaded.leftOut;
+          }
+        }
         continue;
       }
-      const auto& sessions = result.file->sessions;
-      const auto found = std::find_if(sessions.begin(), sessions.end(), [&](const VorqTelemetrySession& session) {
+      const auto named = std::find_if(sessions.begin(), sessions.end(), [&](const VorqTelemetrySession& session) {
         return session.id == *reference.sessionId;
       });
-      if (found != sessions.end()) {
-        keep(result.file->fileName, *found);
+      if (named != sessions.end()) {
+        found.emplace_back(position, compareFlight(result.file->fileName, *named));
       } else {
         loaded.failures << QStringLiteral("El archivo %1 ya no contiene la sesión %2")
                                .arg(result.displayName, QString::fromStdString(*reference.sessionId));
       }
+    }
+  }
+  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [position, flight] : found) {
+    if (loaded.flights.size() < room) {
+      loaded.flights.push_back(std::move(flight));
+    } else {
+      ++loaded.leftOut;
     }
   }
   return loaded;
