@@ -12,10 +12,15 @@ constexpr std::int64_t kGovernor = 7;
 }  // namespace
 
 ComparedSession summariseForComparison(std::string fileName, const VorqTelemetrySession& session) {
+  return summariseForComparison(std::move(fileName), session, analyseSession(session));
+}
+
+ComparedSession summariseForComparison(std::string fileName, const VorqTelemetrySession& session,
+                                       FlightAnalysis analysis) {
   ComparedSession summary{.fileName = std::move(fileName),
                           .sessionId = session.id,
                           .configuration = session.configuration,
-                          .analysis = analyseSession(session),
+                          .analysis = std::move(analysis),
                           .recordingStartUs = session.samples.front().elapsed.count(),
                           .motorStartUs = std::nullopt,
                           .steadyStartUs = std::nullopt};

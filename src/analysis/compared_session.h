@@ -28,5 +28,9 @@ struct ComparedSession {
 
 // Analyses `session` and keeps what a comparison needs of it.
 [[nodiscard]] ComparedSession summariseForComparison(std::string fileName, const VorqTelemetrySession& session);
+// The same with the session's analysis already made (the viewer makes it when it opens a file),
+// which is by far the longest part of the work.
+[[nodiscard]] ComparedSession summariseForComparison(std::string fileName, const VorqTelemetrySession& session,
+                                                     FlightAnalysis analysis);
 
 }  // namespace vorq

@@ -11,14 +11,12 @@ namespace {
 const QColor kCursorColor(0xFF, 0xF1, 0x76);
 constexpr double kTagPadding = 3.0;
 
-void drawCursor(QPainter& painter, const RpmChartGeometry& geometry, std::int64_t timeMs, const QString& tag) {
-  const double x = geometry.xForTime(timeMs);
+void drawCursor(QPainter& painter, const QRectF& plot, double x, const QString& tag) {
   QPen pen(kCursorColor, 1.0, Qt::DashLine);
   painter.setPen(pen);
-  painter.drawLine(QLineF(x, geometry.plot.top(), x, geometry.plot.bottom()));
+  painter.drawLine(QLineF(x, plot.top(), x, plot.bottom()));
   const QFontMetricsF metrics(painter.font());
-  const QRectF tagBox(x + 2.0, geometry.plot.top(), metrics.horizontalAdvance(tag) + 2.0 * kTagPadding,
-                      metrics.height());
+  const QRectF tagBox(x + 2.0, plot.top(), metrics.horizontalAdvance(tag) + 2.0 * kTagPadding, metrics.height());
   painter.setPen(Qt::NoPen);
   painter.setBrush(kCursorColor);
   painter.drawRect(tagBox);
@@ -38,18 +36,25 @@ void drawChartCursors(QPainter& painter, const RpmChartGeometry& geometry, const
   painter.setClipRect(QRectF(QPointF(axisX, 0.0), QPointF(geometry.canvasSize.width(), geometry.canvasSize.height())),
                       Qt::IntersectClip);
   painter.setFont(chartAxisLabelFont(fontFamily));
+  drawChartCursors(
+      painter, geometry.plot, [&geometry](std::int64_t timeMs) { return geometry.xForTime(timeMs); }, cursors);
+  painter.restore();
+}
+
+void drawChartCursors(QPainter& painter, const QRectF& plot, const std::function<double(std::int64_t)>& xForTime,
+                      const ChartCursors& cursors) {
+  painter.save();
   if (const auto range = cursors.range()) {
     QColor tint(kCursorColor);
     tint.setAlphaF(0.08F);
-    painter.fillRect(QRectF(QPointF(geometry.xForTime(range->first), geometry.plot.top()),
-                            QPointF(geometry.xForTime(range->second), geometry.plot.bottom())),
-                     tint);
+    painter.fillRect(
+        QRectF(QPointF(xForTime(range->first), plot.top()), QPointF(xForTime(range->second), plot.bottom())), tint);
   }
   if (cursors.a) {
-    drawCursor(painter, geometry, *cursors.a, QStringLiteral("A"));
+    drawCursor(painter, plot, xForTime(*cursors.a), QStringLiteral("A"));
   }
   if (cursors.b) {
-    drawCursor(painter, geometry, *cursors.b, QStringLiteral("B"));
+    drawCursor(painter, plot, xForTime(*cursors.b), QStringLiteral("B"));
   }
   painter.restore();
 }

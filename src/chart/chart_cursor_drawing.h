@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QPainter>
 #include <QRectF>
 #include <QString>
@@ -14,5 +16,10 @@ namespace vorq {
 // the fixed RPM axis of the view `visible` (the whole canvas when empty).
 void drawChartCursors(QPainter& painter, const RpmChartGeometry& geometry, const ChartCursors& cursors,
                       const QString& fontFamily, QRectF visible = {});
+
+// The same over any plot whose times (ms) run across it as `xForTime` says, in the painter's
+// current font: the comparison chart draws its cursors alike.
+void drawChartCursors(QPainter& painter, const QRectF& plot, const std::function<double(std::int64_t)>& xForTime,
+                      const ChartCursors& cursors);
 
 }  // namespace vorq

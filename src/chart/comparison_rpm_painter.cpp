@@ -104,11 +104,28 @@ ComparisonTimeSpan comparisonTimeSpan(std::span<const ComparisonCurve> curves) {
   return span.value_or(ComparisonTimeSpan{});
 }
 
+double ComparisonChartFrame::xForTime(std::int64_t timeMs) const {
+  const double spanUs = static_cast<double>(std::max<std::int64_t>(span.toUs - span.fromUs, 1));
+  return plot.left() + static_cast<double>(timeMs * 1000 - span.fromUs) / spanUs * plot.width();
+}
+
+std::int64_t ComparisonChartFrame::timeAt(double x) const {
+  const double fraction = plot.width() > 0.0 ? std::clamp((x - plot.left()) / plot.width(), 0.0, 1.0) : 0.0;
+  const double timeUs = static_cast<double>(span.fromUs) + fraction * static_cast<double>(span.toUs - span.fromUs);
+  return std::llround(timeUs / 1000.0);
+}
+
+ComparisonChartFrame comparisonChartFrame(const QRectF& area, std::span<const ComparisonCurve> curves) {
+  return {.plot = area.adjusted(kLeftMargin, kTopMargin, -kRightMargin, -kBottomMargin),
+          .span = comparisonTimeSpan(curves)};
+}
+
 void paintComparisonChart(QPainter& painter, const QRectF& area, std::span<const ComparisonCurve> curves,
                           const ComparisonChartLook& look) {
-  const QRectF plot = area.adjusted(kLeftMargin, kTopMargin, -kRightMargin, -kBottomMargin);
+  const ComparisonChartFrame frame = comparisonChartFrame(area, curves);
+  const QRectF plot = frame.plot;
   if (plot.width() < 2.0 || plot.height() < 2.0) return;
-  const ComparisonTimeSpan span = comparisonTimeSpan(curves);
+  const ComparisonTimeSpan span = frame.span;
   const double topRpm = std::max(1000.0, highestRpm(curves) * 1.08);
 
   painter.save();

@@ -36,6 +36,18 @@ struct ComparisonTimeSpan {
 };
 ComparisonTimeSpan comparisonTimeSpan(std::span<const ComparisonCurve> curves);
 
+// Where the chart draws its plot inside `area` and how the aligned time runs across it; the
+// cursors and a pointer are placed with the same mapping the curves are drawn with.
+struct ComparisonChartFrame {
+  QRectF plot;
+  ComparisonTimeSpan span;
+
+  [[nodiscard]] double xForTime(std::int64_t timeMs) const;
+  // The aligned time under `x`, in whole milliseconds, kept within the span.
+  [[nodiscard]] std::int64_t timeAt(double x) const;
+};
+ComparisonChartFrame comparisonChartFrame(const QRectF& area, std::span<const ComparisonCurve> curves);
+
 // Paints the comparison chart into `area`: axes and grid, the measured RPM of every session
 // in its colour and, dashed, the target of the first. Each curve is reduced to its lowest and
 // highest value per pixel column, so six long flights cost a few thousand segments.

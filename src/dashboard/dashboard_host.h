@@ -4,6 +4,9 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <vector>
+
+#include "telemetry/utc_time.h"
 
 namespace vorq {
 
@@ -42,6 +45,13 @@ struct FileTypeFilter {
   QString extension;  // without the dot
 };
 
+// One session of a file, as a chooser lists it.
+struct SessionOption {
+  QString id;
+  std::optional<UtcTime> startedAtUtc;
+  std::chrono::microseconds duration{0};
+};
+
 // What only a window (or a headless stand-in for it) can do for the controller. Every
 // question is answered through a callback, never by a nested event loop, so the controller
 // keeps handling telemetry while the user thinks. A callback may run at once or later.
@@ -60,6 +70,11 @@ class DashboardHost {
                               std::function<void(std::optional<QString> path)> chosen) = 0;
   virtual void chooseOpenPath(const FileTypeFilter& filter,
                               std::function<void(std::optional<QString> path)> chosen) = 0;
+
+  // Asks which session of the file `fileName` to replay. `chosen` gets the index of the picked
+  // one, or nothing when the user cancelled. Without a window to ask in, the first is used.
+  virtual void chooseSessionToReplay(const QString& fileName, const std::vector<SessionOption>& sessions,
+                                     std::function<void(std::optional<int> index)> chosen);
 
   // Shows `folder` in the system file manager and returns at once. Returns, in Spanish, why the
   // file manager could not be started.

@@ -1,6 +1,7 @@
 #include "dashboard/flight_comparison.h"
 
 #include <QPointer>
+#include <algorithm>
 #include <mutex>
 #include <thread>
 
@@ -17,8 +18,11 @@ struct FlightComparison::LoadLink {
   FlightComparison* owner = nullptr;
 };
 
-ComparedFlight compareFlight(const std::string& fileName, const VorqTelemetrySession& session) {
-  return ComparedFlight{.summary = summariseForComparison(fileName, session), .columns = comparisonColumns(session)};
+ComparedFlight compareFlight(const std::string& fileName, const VorqTelemetrySession& session,
+                             std::optional<FlightAnalysis> analysis) {
+  ComparedSession summary = analysis ? summariseForComparison(fileName, session, std::move(*analysis))
+                                     : summariseForComparison(fileName, session);
+  return ComparedFlight{.summary = std::move(summary), .columns = comparisonColumns(session)};
 }
 
 FlightComparison::FlightComparison(DashboardHost& host, QObject* parent) : QObject(parent), _host(host) {}
@@ -34,89 +38,161 @@ bool FlightComparison::_holds(const std::string& fileName, const std::string& se
   return false;
 }
 
-void FlightComparison::_addReference(const VorqTelemetryFile& file, int shown) {
-  if (_sessions.empty() && shown >= 0 && static_cast<std::size_t>(shown) < file.sessions.size()) {
-    const VorqTelemetrySession& session = file.sessions[static_cast<std::size_t>(shown)];
-    _sessions.push_back(std::make_shared<const ComparedFlight>(compareFlight(file.fileName, session)));
+void FlightComparison::_append(ComparedFlight flight) {
+  std::size_t slot = 0;
+  while (std::any_of(_sessions.begin(), _sessions.end(),
+                     [slot](const auto& compared) { return compared->colourSlot == slot; })) {
+    ++slot;
+  }
+  flight.colourSlot = slot;
+  _sessions.push_back(std::make_shared<const ComparedFlight>(std::move(flight)));
+}
+
+void FlightComparison::_addReference(const OpenedFlight& flight) {
+  const int shown = flight.selectedSessionIndex();
+  if (_sessions.empty() && flight.file()) {
+    const VorqTelemetrySession& session = flight.file()->sessions.at(static_cast<std::size_t>(shown));
+    _append(compareFlight(flight.file()->fileName, session, flight.analysis(shown)));
   }
 }
 
-void FlightComparison::addSessionOf(const VorqTelemetryFile& file, int shown, int index) {
-  if (!canAdd() || index < 0 || static_cast<std::size_t>(index) >= file.sessions.size()) {
+void FlightComparison::addSessionOf(const OpenedFlight& flight, int index) {
+  const std::optional<VorqTelemetryFile>& file = flight.file();
+  if (!canAdd() || !file || index < 0 || static_cast<std::size_t>(index) >= file->sessions.size()) {
     return;
   }
-  _addReference(file, shown);
-  const VorqTelemetrySession& session = file.sessions[static_cast<std::size_t>(index)];
-  if (!_holds(file.fileName, session.id) && _sessions.size() < kMostSessions) {
-    _sessions.push_back(std::make_shared<const ComparedFlight>(compareFlight(file.fileName, session)));
+  _addReference(flight);
+  const VorqTelemetrySession& session = file->sessions[static_cast<std::size_t>(index)];
+  if (!_holds(file->fileName, session.id) && _sessions.size() < kMostSessions) {
+    _append(compareFlight(file->fileName, session, flight.analysis(index)));
   }
   emit changed();
 }
 
-void FlightComparison::addFromFile(const VorqTelemetryFile& file, int shown) {
-  if (!canAdd()) {
+void FlightComparison::addFromFile(const OpenedFlight& flight) {
+  if (!canAdd() || !flight.file()) {
     return;
   }
   // The reference is taken now: the open file may change while the dialog is up.
-  _addReference(file, shown);
+  _addReference(flight);
   emit changed();
   _host.chooseOpenPath(vorqFileFilter(), [self = QPointer<FlightComparison>(this)](std::optional<QString> path) {
     FlightComparison* comparison = self.data();
     if (comparison != nullptr && path && comparison->canAdd() && !comparison->_sessions.empty()) {
-      comparison->_startLoading(*path);
+      comparison->_startLoading({SessionReference{.path = *path, .sessionId = std::nullopt}});
     }
   });
 }
 
-void FlightComparison::addFromFileAt(const VorqTelemetryFile& file, int shown, const QString& path) {
-  if (!canAdd()) {
-    return;
-  }
-  _addReference(file, shown);
-  emit changed();
-  _startLoading(path);
+void FlightComparison::addFromFileAt(const OpenedFlight& flight, const QString& path) {
+  addSessionsAt(flight, {SessionReference{.path = path, .sessionId = std::nullopt}});
 }
 
-void FlightComparison::_startLoading(const QString& path) {
+void FlightComparison::addSessionsAt(const OpenedFlight& flight, std::vector<SessionReference> sessions) {
+  if (!canAdd() || !flight.file()) {
+    return;
+  }
+  _addReference(flight);
+  emit changed();
+  if (!sessions.empty()) {
+    _startLoading(std::move(sessions));
+  }
+}
+
+void FlightComparison::removeSession(std::size_t index) {
+  if (_disposed || index == 0 || index >= _sessions.size()) {
+    return;
+  }
+  _sessions.erase(_sessions.begin() + static_cast<std::ptrdiff_t>(index));
+  emit changed();
+}
+
+namespace {
+
+struct LoadedSessions {
+  std::vector<ComparedFlight> flights;
+  QStringList failures;
+  std::size_t leftOut = 0;
+};
+
+// Reads the files of `wanted`, each once, and keeps the summary and columns of the sessions
+// asked for in the order they were named, up to `room` of them. A file named without a session
+// gives its sessions in file order, no more than there is room for.
+LoadedSessions loadSessions(const std::vector<SessionReference>& wanted, std::size_t room) {
+  LoadedSessions loaded;
+  std::vector<QString> paths;
+  for (const SessionReference& reference : wanted) {
+    if (std::find(paths.begin(), paths.end(), reference.path) == paths.end()) paths.push_back(reference.path);
+  }
+  // Each with the position of the reference that named it.
+  std::vector<std::pair<std::size_t, ComparedFlight>> found;
+  for (const QString& path : paths) {
+    // The decoded file lives only in this block: once summarised, its rows are let go.
+    const VorqFileLoadResult result = loadVorqFile(path);
+    if (!result.file) {
+      loaded.failures << result.failureNotice;
+      continue;
+    }
+    const auto& sessions = result.file->sessions;
+    for (std::size_t position = 0; position < wanted.size(); ++position) {
+      const SessionReference& reference = wanted[position];
+      if (reference.path != path) continue;
+      if (!reference.sessionId) {
+        for (const VorqTelemetrySession& session : sessions) {
+          if (found.size() < room) {
+            found.emplace_back(position, compareFlight(result.file->fileName, session));
+          } else {
+            ++loaded.leftOut;
+          }
+        }
+        continue;
+      }
+      const auto named = std::find_if(sessions.begin(), sessions.end(), [&](const VorqTelemetrySession& session) {
+        return session.id == *reference.sessionId;
+      });
+      if (named != sessions.end()) {
+        found.emplace_back(position, compareFlight(result.file->fileName, *named));
+      } else {
+        loaded.failures << QStringLiteral("El archivo %1 ya no contiene la sesión %2")
+                               .arg(result.displayName, QString::fromStdString(*reference.sessionId));
+      }
+    }
+  }
+  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [position, flight] : found) {
+    if (loaded.flights.size() < room) {
+      loaded.flights.push_back(std::move(flight));
+    } else {
+      ++loaded.leftOut;
+    }
+  }
+  return loaded;
+}
+
+}  // namespace
+
+void FlightComparison::_startLoading(std::vector<SessionReference> wanted) {
   _loading = true;
   _load = std::make_shared<LoadLink>();
   _load->owner = this;
   emit loadingChanged();
   const std::size_t room = kMostSessions - _sessions.size();
   // Detached, as the viewer's own loader: closing the window never waits for a large file.
-  std::thread([link = _load, path, room, counted = std::make_shared<BackgroundDecode>()] {
-    std::vector<ComparedFlight> flights;
-    std::size_t leftOut = 0;
-    QString failure;
-    {
-      // The decoded file lives only in this block: once summarised, its rows are let go.
-      VorqFileLoadResult result = loadVorqFile(path);
-      if (result.file) {
-        for (const VorqTelemetrySession& session : result.file->sessions) {
-          if (flights.size() < room) {
-            flights.push_back(compareFlight(result.file->fileName, session));
-          } else {
-            ++leftOut;
-          }
-        }
-      } else {
-        failure = result.failureNotice;
-      }
-    }
-    auto shared = std::make_shared<std::vector<ComparedFlight>>(std::move(flights));
+  std::thread([link = _load, wanted = std::move(wanted), room, counted = std::make_shared<BackgroundDecode>()] {
+    auto loaded = std::make_shared<LoadedSessions>(loadSessions(wanted, room));
     const std::lock_guard lock(link->mutex);
     if (link->owner != nullptr) {
       QMetaObject::invokeMethod(
           link->owner,
-          [owner = link->owner, shared, failure, leftOut] {
-            owner->_finishLoading(std::move(*shared), failure, leftOut);
+          [owner = link->owner, loaded] {
+            owner->_finishLoading(std::move(loaded->flights), loaded->failures, loaded->leftOut);
           },
           Qt::QueuedConnection);
     }
   }).detach();
 }
 
-void FlightComparison::_finishLoading(std::vector<ComparedFlight> flights, const QString& failureNotice,
+void FlightComparison::_finishLoading(std::vector<ComparedFlight> flights, const QStringList& failures,
                                       std::size_t leftOut) {
   _loading = false;
   _load.reset();
@@ -124,17 +200,19 @@ void FlightComparison::_finishLoading(std::vector<ComparedFlight> flights, const
     return;
   }
   emit loadingChanged();
-  if (!failureNotice.isEmpty()) {
-    _notice(failureNotice, DashboardNotice::Kind::failure);
-    return;
+  for (const QString& failure : failures) {
+    _notice(failure, DashboardNotice::Kind::failure);
   }
   // The comparison may have ended while the file was read; then there is nothing to add to.
-  if (_sessions.empty()) {
+  if (_sessions.empty() || flights.empty()) {
     return;
   }
   for (ComparedFlight& flight : flights) {
+    if (_holds(flight.summary.fileName, flight.summary.sessionId)) {
+      continue;
+    }
     if (_sessions.size() < kMostSessions) {
-      _sessions.push_back(std::make_shared<const ComparedFlight>(std::move(flight)));
+      _append(std::move(flight));
     } else {
       ++leftOut;
     }

@@ -2,7 +2,10 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "analysis/compared_session.h"
@@ -10,13 +13,24 @@
 #include "analysis/session_column_store.h"
 #include "container/vorq_telemetry_file.h"
 #include "dashboard/dashboard_host.h"
+#include "dashboard/opened_flight.h"
 
 namespace vorq {
+
+// A session to compare, named by the file it lives in and its id.
+struct SessionReference {
+  QString path;
+  // Absent: every session of the file.
+  std::optional<std::string> sessionId;
+};
 
 // One session in a comparison: its summary and its RPM columns, never its decoded rows.
 struct ComparedFlight {
   ComparedSession summary;
   std::shared_ptr<const analysis::SessionColumnStore> columns;
+  // Which of the six colours the session wears: kept while it is compared, so removing another
+  // session never repaints its curve.
+  std::size_t colourSlot = 0;
 };
 
 // The sessions the flight viewer compares, the first one (the session on screen when the
@@ -44,14 +58,21 @@ class FlightComparison : public QObject {
   // Another session can be added: fewer than six and no file being read.
   [[nodiscard]] bool canAdd() const { return !_disposed && !_loading && _sessions.size() < kMostSessions; }
 
-  // Adds session `index` of the open file, with the session on screen (`shown`) as the
-  // reference when the comparison is empty. A session already compared is not added twice.
-  void addSessionOf(const VorqTelemetryFile& file, int shown, int index);
+  // Adds session `index` of the open file, with the session on screen as the reference when the
+  // comparison is empty. A session already compared is not added twice. The analyses are the
+  // ones the viewer made when it opened the file.
+  void addSessionOf(const OpenedFlight& flight, int index);
   // Asks for a .vorq file and adds its sessions (as many as there is room for), with the
   // session on screen as the reference when the comparison is empty.
-  void addFromFile(const VorqTelemetryFile& file, int shown);
+  void addFromFile(const OpenedFlight& flight);
   // The same without the dialog.
-  void addFromFileAt(const VorqTelemetryFile& file, int shown, const QString& path);
+  void addFromFileAt(const OpenedFlight& flight, const QString& path);
+  // Adds the named sessions, in order, with the session on screen as the reference when the
+  // comparison is empty. Their files are read in the background, each once.
+  void addSessionsAt(const OpenedFlight& flight, std::vector<SessionReference> sessions);
+  // Takes compared session `index` out of the comparison. The reference (index 0) is the
+  // session on screen and stays: "Terminar comparación" ends the comparison as a whole.
+  void removeSession(std::size_t index);
   void setAlignment(ComparisonAlignment alignment);
   // Ends the comparison; a file still being read is abandoned.
   void clear();
@@ -67,9 +88,11 @@ class FlightComparison : public QObject {
   struct LoadLink;
 
   bool _holds(const std::string& fileName, const std::string& sessionId) const;
-  void _addReference(const VorqTelemetryFile& file, int shown);
-  void _startLoading(const QString& path);
-  void _finishLoading(std::vector<ComparedFlight> flights, const QString& failureNotice, std::size_t leftOut);
+  // Adds the session in the lowest colour slot no compared session wears.
+  void _append(ComparedFlight flight);
+  void _addReference(const OpenedFlight& flight);
+  void _startLoading(std::vector<SessionReference> wanted);
+  void _finishLoading(std::vector<ComparedFlight> flights, const QStringList& failures, std::size_t leftOut);
   void _notice(const QString& text, DashboardNotice::Kind kind = DashboardNotice::Kind::information);
 
   DashboardHost& _host;
@@ -80,7 +103,9 @@ class FlightComparison : public QObject {
   std::shared_ptr<LoadLink> _load;
 };
 
-// The summary and columns of one decoded session, as a comparison keeps them.
-[[nodiscard]] ComparedFlight compareFlight(const std::string& fileName, const VorqTelemetrySession& session);
+// The summary and columns of one decoded session, as a comparison keeps them; with its analysis
+// when it is at hand already.
+[[nodiscard]] ComparedFlight compareFlight(const std::string& fileName, const VorqTelemetrySession& session,
+                                           std::optional<FlightAnalysis> analysis = std::nullopt);
 
 }  // namespace vorq

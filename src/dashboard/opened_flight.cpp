@@ -87,6 +87,7 @@ void OpenedFlight::_finishOpening(VorqFileLoadResult result, std::vector<FlightA
   if (!result.file) {
     emit openingChanged();
     _showNotice({.text = result.failureNotice, .kind = DashboardNotice::Kind::failure});
+    emit openFailed();
     return;
   }
   // A failed open changes nothing; a successful one replaces the file and starts at the session

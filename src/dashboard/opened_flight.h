@@ -36,6 +36,10 @@ class OpenedFlight : public QObject {
   [[nodiscard]] const FlightAnalysis& selectedAnalysis() const {
     return _analyses.at(static_cast<std::size_t>(_selectedSessionIndex));
   }
+  // The analysis of session `index` of the open file.
+  [[nodiscard]] const FlightAnalysis& analysis(int index) const {
+    return _analyses.at(static_cast<std::size_t>(index));
+  }
   // A chosen file is being read and decoded.
   [[nodiscard]] bool isOpening() const { return _opening; }
 
@@ -63,6 +67,8 @@ class OpenedFlight : public QObject {
   void fileChanged();
   // Another session of the same file was selected.
   void sessionSelected();
+  // A chosen file could not be opened (the notice says why); the previous file stays.
+  void openFailed();
 
  private:
   struct LoadLink;

@@ -5,13 +5,15 @@
 #include <memory>
 
 #include "container/replay_recording.h"
+#include "container/vorq_telemetry_file.h"
 #include "dashboard/dashboard_host.h"
 
 namespace vorq {
 
 // Reads a .vorq file to be played in the live workspace: decodes it on a thread of its own, as
-// opening it in the viewer does, and turns its first session into a replay recording. Failures
-// become the same notices as opening the file.
+// opening it in the viewer does, and turns one of its sessions into a replay recording. A file
+// of several sessions asks the host which one (the first by default); a file of one plays it
+// at once. Failures become the same notices as opening the file.
 class ReplayFileOpening : public QObject {
   Q_OBJECT
 
@@ -24,6 +26,7 @@ class ReplayFileOpening : public QObject {
   ReplayFileOpening(const ReplayFileOpening&) = delete;
   ReplayFileOpening& operator=(const ReplayFileOpening&) = delete;
 
+  // From the file's choice until its recording is ready, the question to the user included.
   [[nodiscard]] bool isOpening() const { return _link != nullptr; }
 
   // Asks for a file, then reads it. Nothing happens while another is being read.
@@ -40,6 +43,11 @@ class ReplayFileOpening : public QObject {
   struct Outcome;
 
   void _finish(const Outcome& outcome);
+  void _askForSession(std::shared_ptr<const VorqTelemetryFile> file, const QString& name);
+  // Turns session `index` of the decoded file into its recording, on a thread of its own.
+  void _convert(std::shared_ptr<const VorqTelemetryFile> file, int index, const QString& name);
+  // From a reading thread: hands `outcome` to the owner, if it is still there.
+  static void _post(const std::shared_ptr<Link>& link, std::shared_ptr<Outcome> outcome);
 
   DashboardHost& _host;
   std::shared_ptr<Link> _link;

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "dashboard/dashboard_choices.h"
 #include "dashboard/dashboard_clock.h"
@@ -59,7 +61,8 @@ class TelemetryDashboard : public QObject {
     _flight.openVorqFileAt(path, sessionId);
   }
   void closeVorqFile() { _flight.closeVorqFile(); }
-  // Asks for a .vorq file and plays its first session in the live workspace, which is shown.
+  // Asks for a .vorq file and plays one of its sessions (the user picks which when it holds
+  // several) in the live workspace, which is shown.
   void replayVorqFile() { _replayOpening.chooseAndOpen(); }
   void replayVorqFileAt(const QString& path) { _replayOpening.open(path); }
   void selectSession(int index) { _flight.selectSession(index); }
@@ -67,8 +70,13 @@ class TelemetryDashboard : public QObject {
   // sessions of a file the user picks. Nothing happens without an open file.
   void compareWithSession(int index);
   void compareWithFile();
+  // Opens the first session in the viewer and, once it is on screen, compares the others with
+  // it (as the flight library's "Comparar selección" asks). A first file that fails to open
+  // compares nothing.
+  void compareSessions(std::vector<SessionReference> sessions);
   void setComparisonAlignment(ComparisonAlignment alignment) { _comparison.setAlignment(alignment); }
   void endComparison() { _comparison.clear(); }
+  void removeComparedSession(std::size_t index) { _comparison.removeSession(index); }
   void showLiveTelemetry();
   void showFlightViewer();
   void setAudienceMode(AudienceMode mode);
@@ -82,11 +90,16 @@ class TelemetryDashboard : public QObject {
 
  private:
   void _showWorkspace(WorkspaceMode mode);
+  void _comparePending();
 
+  DashboardHost& _host;
   LiveSession _live;
   OpenedFlight _flight;
   FlightComparison _comparison;
   ReplayFileOpening _replayOpening;
+  // The sessions to compare with the one being opened for them, and its id.
+  std::vector<SessionReference> _pendingComparison;
+  std::string _pendingReferenceId;
   WorkspaceMode _workspaceMode = WorkspaceMode::live;
   AudienceMode _audienceMode = AudienceMode::basic;
   bool _disposed = false;

@@ -67,5 +67,27 @@ TEST(ComparisonRpmPainterTest, EachSessionIsDrawnInItsColourWhereItsShiftPutsIt)
   EXPECT_GT(firstTo - firstFrom, 300);
 }
 
+TEST(ComparisonRpmPainterTest, TheFramePlacesAlignedTimesAcrossThePlotAndBack) {
+  // Ten seconds shifted two back, over 0–10 s unshifted: the span is −2 s to 10 s.
+  const std::vector<ComparisonCurve> curves{{heldAt(6000.0), -2'000'000, comparisonColor(0)},
+                                            {heldAt(5000.0), 0, comparisonColor(1)}};
+  const ComparisonChartFrame frame = comparisonChartFrame(QRectF(0, 0, 800, 300), curves);
+  ASSERT_EQ(frame.span.fromUs, -2'000'000);
+  ASSERT_EQ(frame.span.toUs, 10'000'000);
+  const double left = frame.plot.left();
+  const double right = frame.plot.right();
+  struct Case {
+    double x;
+    std::int64_t timeMs;
+  };
+  const Case cases[] = {{left, -2000}, {right, 10000}, {(left + right) / 2, 4000}, {0.0, -2000}, {2000.0, 10000}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(frame.timeAt(c.x), c.timeMs) << "x " << c.x;
+  }
+  EXPECT_DOUBLE_EQ(frame.xForTime(-2000), left);
+  EXPECT_DOUBLE_EQ(frame.xForTime(10000), right);
+  EXPECT_NEAR(frame.xForTime(frame.timeAt(300.0)), 300.0, 0.1) << "a time read off the plot goes back to its place";
+}
+
 }  // namespace
 }  // namespace vorq

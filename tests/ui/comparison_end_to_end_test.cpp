@@ -71,7 +71,7 @@ TEST_F(ComparisonInWindowTest, ShowsBothRecordingsAndTheirTables) {
   openFilesFromCommandLine(dashboard(), {QStringLiteral("vorq-telemetry"), first});
   ASSERT_TRUE(QTest::qWaitFor([this] { return dashboard().flight().file().has_value(); }, 30'000));
   ASSERT_TRUE(find<QAbstractButton>("compare-vorq-button")->isEnabled());
-  dashboard().comparison().addFromFileAt(*dashboard().flight().file(), 0, second);
+  dashboard().comparison().addFromFileAt(dashboard().flight(), second);
   ASSERT_TRUE(QTest::qWaitFor([this] { return dashboard().comparison().sessions().size() == 2; }, 30'000));
   QTest::qWait(200);
 

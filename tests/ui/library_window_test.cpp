@@ -317,5 +317,61 @@ TEST_F(LibraryWindowTest, DoubleClickOpensThatSessionOfTheFileInTheViewer) {
   EXPECT_EQ(dashboard().workspaceMode(), WorkspaceMode::viewer);
 }
 
+TEST_F(LibraryWindowTest, CompareSelectionComparesTheSelectedSessionsInTheViewer) {
+  RecordedFile twoSessions;
+  RecordedSession second;
+  second.id = "session-0002";
+  second.startedAtUtc = "2025-03-05T14:00:00.000Z";
+  twoSessions.sessions.push_back(second);
+  write("dos vuelos.vorq", vorqFileBytes(twoSessions));
+  const fs::path other = write("otro.vorq", vorqFileBytes(RecordedFile{}));
+  indexBeforehand();
+  LibraryWindow* library = openLibrary();
+  ASSERT_NE(library, nullptr);
+  ASSERT_EQ(library->model().rowCount(), 3);
+
+  auto* table = part<QTableView>(library, "library-table");
+  auto* compare = part<QPushButton>(library, "library-compare-button");
+  const auto select = [&](std::initializer_list<int> rows) {
+    table->clearSelection();
+    for (const int row : rows) {
+      table->selectionModel()->select(library->model().index(row, 0),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+  };
+  select({0});
+  EXPECT_FALSE(compare->isEnabled()) << "one flight is nothing to compare";
+  EXPECT_TRUE(compare->toolTip().contains(QStringLiteral("de dos a seis"))) << compare->toolTip().toStdString();
+
+  // The bottom row and the top one: the top one is shown and compared against.
+  select({2, 0});
+  ASSERT_TRUE(compare->isEnabled());
+  const LibraryEntry reference = library->model().entry(0);
+  const LibraryEntry compared = library->model().entry(2);
+  QTest::mouseClick(compare, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return dashboard().comparison().sessions().size() == 2 && !dashboard().comparison().isLoading(); }, 20'000))
+      << "the comparison holds " << dashboard().comparison().sessions().size();
+  EXPECT_EQ(dashboard().workspaceMode(), WorkspaceMode::viewer);
+  const auto& sessions = dashboard().comparison().sessions();
+  EXPECT_EQ(sessions[0]->summary.fileName, reference.fileName);
+  EXPECT_EQ(sessions[0]->summary.sessionId, reference.session.sessionId);
+  EXPECT_EQ(sessions[1]->summary.fileName, compared.fileName);
+  EXPECT_EQ(sessions[1]->summary.sessionId, compared.session.sessionId);
+
+  // A recording gone from its folder cannot be read, so it cannot be compared.
+  fs::remove(other);
+  library->scan();
+  waitForScan(library);
+  std::optional<int> missingRow;
+  for (int row = 0; row < library->model().rowCount(); ++row) {
+    if (library->model().entry(row).missing) missingRow = row;
+  }
+  ASSERT_TRUE(missingRow.has_value());
+  select({0, 1, 2});
+  EXPECT_FALSE(compare->isEnabled());
+  EXPECT_TRUE(compare->toolTip().contains(QStringLiteral("no se encuentra"))) << compare->toolTip().toStdString();
+}
+
 }  // namespace
 }  // namespace vorq::testing

@@ -1,12 +1,16 @@
 // A saved session played through the live workspace, as the window shows it.
 #include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <fstream>
 
 #include "container/vorq_telemetry_exporter.h"
 #include "dashboard_window_fixture.h"
+#include "recorded_vorq_files.h"
 #include "support/vorq_samples.h"
+#include "ui/live/replay_session_dialog.h"
 #include "ui/shell/notice_area.h"
 #include "ui/widgets/chip.h"
 #include "ui/widgets/metric_card.h"
@@ -146,6 +150,51 @@ TEST_F(ReplayWorkspaceTest, AFileThatCannotBeReadLeavesTheWorkspaceAsItWas) {
       << notices->currentText().toStdString();
   EXPECT_FALSE(dashboard().live().isReplaying());
   EXPECT_EQ(find<Chip>("source-badge")->text(), QStringLiteral("ORIGEN SIMULADO"));
+}
+
+TEST_F(ReplayWorkspaceTest, AFileOfSeveralSessionsAsksWhichOneToPlay) {
+  RecordedFile file;
+  file.sessions[0].rows = writtenRows(20);
+  RecordedSession second;
+  second.id = "session-0002";
+  second.rows = writtenRows(35);
+  file.sessions.push_back(second);
+  std::vector<std::uint8_t> bytes = vorqFileBytes(file);
+  std::ofstream(path.toStdString(), std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+  const auto chooser = [this]() -> ReplaySessionDialog* {
+    ReplaySessionDialog* dialog = nullptr;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+          dialog = _window->findChild<ReplaySessionDialog*>(QStringLiteral("replay-session-dialog"));
+          return dialog != nullptr && dialog->isVisible();
+        },
+        10000);
+    return shown ? dialog : nullptr;
+  };
+
+  // Cancelling plays nothing and says nothing.
+  dashboard().replayVorqFileAt(path);
+  ReplaySessionDialog* dialog = chooser();
+  ASSERT_NE(dialog, nullptr);
+  QTest::keyClick(dialog, Qt::Key_Escape);
+  QTest::qWait(50);
+  EXPECT_FALSE(dashboard().live().isReplaying());
+  EXPECT_FALSE(find<NoticeArea>("notice-area")->hasNotice());
+
+  dashboard().replayVorqFileAt(path);
+  dialog = chooser();
+  ASSERT_NE(dialog, nullptr);
+  QListWidget* list = dialog->sessionList();
+  ASSERT_EQ(list->count(), 2);
+  EXPECT_EQ(list->currentRow(), 0) << "the first session unless the user picks another";
+  EXPECT_TRUE(list->item(0)->text().startsWith(QStringLiteral("1 · session-0001 — ")));
+  EXPECT_TRUE(list->item(1)->text().startsWith(QStringLiteral("2 · session-0002 — ")));
+  list->setCurrentRow(1);
+  QTest::mouseClick(dialog->playButton(), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return dashboard().live().isReplaying(); }, 10000));
+  EXPECT_EQ(dashboard().live().replay()->recording().samples.size(), 35u) << "the second session is played";
 }
 
 }  // namespace

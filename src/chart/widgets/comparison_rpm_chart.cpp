@@ -1,20 +1,117 @@
 #include "chart/widgets/comparison_rpm_chart.h"
 
+#include <cmath>
+
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "chart/chart_cursor_drawing.h"
+
 namespace vorq {
+
+namespace {
+
+// As on the session chart: how near a press must be to a cursor line to pick it up, and how far
+// the pointer may move before a press stops counting as a click.
+constexpr double kCursorGrabDistance = 5.0;
+constexpr double kClickSlack = 4.0;
+
+}  // namespace
 
 ComparisonRpmChart::ComparisonRpmChart(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("comparison-rpm-chart"));
   setAccessibleName(QStringLiteral("RPM de las sesiones comparadas"));
   setMinimumHeight(300);
+  setCursor(Qt::CrossCursor);
+  // Takes focus on a click, so Esc can clear the cursors.
+  setFocusPolicy(Qt::ClickFocus);
 }
 
 void ComparisonRpmChart::setCurves(std::vector<ComparisonCurve> curves) {
   _curves = std::move(curves);
   _picture = {};
   update();
+}
+
+void ComparisonRpmChart::setCursors(ChartCursors cursors) {
+  if (cursors == _cursors) {
+    return;
+  }
+  _cursors = cursors;
+  update();
+  emit cursorsChanged();
+}
+
+ComparisonChartFrame ComparisonRpmChart::frame() const {
+  return comparisonChartFrame(QRectF(QPointF(0, 0), QSizeF(size())), _curves);
+}
+
+void ComparisonRpmChart::mousePressEvent(QMouseEvent* event) {
+  const ComparisonChartFrame plotFrame = frame();
+  if (event->button() != Qt::LeftButton || _curves.empty() || plotFrame.plot.width() < 2.0) {
+    QWidget::mousePressEvent(event);
+    return;
+  }
+  const QPointF position = event->position();
+  _pressPosition = position;
+  const auto near = [&](const std::optional<std::int64_t>& cursor) {
+    return cursor && std::abs(plotFrame.xForTime(*cursor) - position.x()) <= kCursorGrabDistance;
+  };
+  if (near(_cursors.b)) {
+    _drag = Drag::cursorB;
+  } else if (near(_cursors.a)) {
+    _drag = Drag::cursorA;
+  } else if (position.y() > plotFrame.plot.bottom()) {
+    _drag = Drag::range;
+    const std::int64_t time = plotFrame.timeAt(position.x());
+    setCursors({time, time});
+  } else {
+    _drag = Drag::click;
+  }
+}
+
+void ComparisonRpmChart::_dragTo(double x) {
+  const std::int64_t time = frame().timeAt(x);
+  ChartCursors cursors = _cursors;
+  switch (_drag) {
+    case Drag::cursorA: cursors.a = time; break;
+    case Drag::cursorB:
+    case Drag::range: cursors.b = time; break;
+    case Drag::none:
+    case Drag::click: return;
+  }
+  setCursors(cursors);
+}
+
+void ComparisonRpmChart::mouseMoveEvent(QMouseEvent* event) {
+  if (_drag != Drag::none && _drag != Drag::click) {
+    _dragTo(event->position().x());
+  }
+  QWidget::mouseMoveEvent(event);
+}
+
+void ComparisonRpmChart::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || _drag == Drag::none) {
+    QWidget::mouseReleaseEvent(event);
+    return;
+  }
+  const QPointF moved = event->position() - _pressPosition;
+  if (_drag == Drag::click && std::abs(moved.x()) <= kClickSlack && std::abs(moved.y()) <= kClickSlack) {
+    setCursors(_cursors.clicked(frame().timeAt(event->position().x()), event->modifiers().testFlag(Qt::ShiftModifier)));
+  } else {
+    _dragTo(event->position().x());
+  }
+  _drag = Drag::none;
+}
+
+void ComparisonRpmChart::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && !_cursors.empty()) {
+    setCursors({});
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void ComparisonRpmChart::resizeEvent(QResizeEvent* event) {
@@ -35,6 +132,12 @@ void ComparisonRpmChart::paintEvent(QPaintEvent* /*event*/) {
   }
   QPainter painter(this);
   painter.drawImage(QPointF(0, 0), _picture);
+  if (!_cursors.empty() && !_curves.empty()) {
+    const ComparisonChartFrame plotFrame = this->frame();
+    painter.setClipRect(plotFrame.plot.adjusted(0, 0, 1, 0));
+    drawChartCursors(
+        painter, plotFrame.plot, [&plotFrame](std::int64_t timeMs) { return plotFrame.xForTime(timeMs); }, _cursors);
+  }
 }
 
 }  // namespace vorq

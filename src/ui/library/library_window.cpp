@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "library/flight_library.h"
 #include "library/library_notes_csv.h"
@@ -119,6 +120,8 @@ LibraryWindow::LibraryWindow(const fs::path& databasePath, QWidget* parent)
   connect(_exportNotesButton, &QPushButton::clicked, this, &LibraryWindow::_chooseNotesFile);
   connect(_table, &QTableView::activated, this, &LibraryWindow::_open);
   connect(_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &LibraryWindow::_showCurrentNote);
+  connect(_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &LibraryWindow::_showCompareState);
+  connect(_compare, &QPushButton::clicked, this, &LibraryWindow::_compareSelection);
   connect(_note, &QLineEdit::editingFinished, this, &LibraryWindow::_saveNote);
   connect(_saveNoteButton, &QPushButton::clicked, this, &LibraryWindow::_saveNote);
   connect(_trend, &FlightTrendChart::entryClicked, this, &LibraryWindow::_selectEntry);
@@ -128,6 +131,49 @@ LibraryWindow::LibraryWindow(const fs::path& databasePath, QWidget* parent)
 }
 
 LibraryWindow::~LibraryWindow() = default;
+
+namespace {
+
+// The selected rows, top to bottom as the table shows them.
+std::vector<int> selectedRows(const QTableView& table) {
+  std::vector<int> rows;
+  for (const QModelIndex& index : table.selectionModel()->selectedRows()) rows.push_back(index.row());
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+}  // namespace
+
+void LibraryWindow::_showCompareState() {
+  const std::vector<int> rows = selectedRows(*_table);
+  const bool anyMissing = std::any_of(rows.begin(), rows.end(), [this](int row) { return _model->entry(row).missing; });
+  const bool fits = rows.size() >= 2 && rows.size() <= FlightComparison::kMostSessions;
+  _compare->setEnabled(fits && !anyMissing);
+  if (anyMissing) {
+    _compare->setToolTip(
+        QStringLiteral("Un vuelo seleccionado no se encuentra en su carpeta y no se puede comparar: "
+                       "actualice la biblioteca o quítelo de la selección"));
+  } else if (rows.size() > FlightComparison::kMostSessions) {
+    _compare->setToolTip(QStringLiteral("Se comparan como mucho seis vuelos: seleccione menos"));
+  } else if (!fits) {
+    _compare->setToolTip(QStringLiteral("Seleccione de dos a seis vuelos (Ctrl+clic o Mayús+clic) para compararlos"));
+  } else {
+    _compare->setToolTip(
+        QStringLiteral("Abre el primer vuelo seleccionado en el visualizador y lo compara con los demás"));
+  }
+}
+
+void LibraryWindow::_compareSelection() {
+  if (!_compare->isEnabled()) {
+    return;
+  }
+  std::vector<SessionReference> sessions;
+  for (const int row : selectedRows(*_table)) {
+    const LibraryEntry& entry = _model->entry(row);
+    sessions.push_back({.path = pathText(entry.path), .sessionId = entry.session.sessionId});
+  }
+  emit sessionsCompareRequested(sessions);
+}
 
 void LibraryWindow::_buildLayout() {
   auto* title = new QLabel(QStringLiteral("Biblioteca de vuelos"), this);
@@ -219,11 +265,9 @@ void LibraryWindow::_buildLayout() {
   _note->setMaxLength(kLongestNote);
   _saveNoteButton = makeButton(QStringLiteral("Guardar nota"), ButtonKind::tonal, tableCard);
   _saveNoteButton->setObjectName(QStringLiteral("library-save-note-button"));
-  // Comparing flights is not built yet: the button shows where it will be.
   _compare = makeButton(QStringLiteral("Comparar selección"), ButtonKind::outlined, tableCard);
   _compare->setObjectName(QStringLiteral("library-compare-button"));
-  _compare->setToolTip(QStringLiteral("La comparación de vuelos aún no está disponible"));
-  _compare->setEnabled(false);
+  _showCompareState();
   auto* noteRow = new QHBoxLayout;
   noteRow->setSpacing(8);
   noteRow->addWidget(_count);
@@ -348,6 +392,7 @@ void LibraryWindow::_reload() {
     _table->scrollTo(index);
   }
   _showCurrentNote();
+  _showCompareState();
   _showFolders();
 }
 

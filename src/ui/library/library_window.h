@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "dashboard/flight_comparison.h"
 #include "library/library_scan.h"
 
 class QComboBox;
@@ -50,6 +51,9 @@ class LibraryWindow : public QWidget {
  signals:
   // A listed session to show in the main window's viewer.
   void sessionOpenRequested(const QString& path, const QString& sessionId);
+  // The selected sessions to compare in the main window's viewer, the first (highest in the
+  // table) being the one shown there and compared against.
+  void sessionsCompareRequested(const std::vector<vorq::SessionReference>& sessions);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -65,6 +69,8 @@ class LibraryWindow : public QWidget {
   void _showCurrentNote();
   void _saveNote();
   void _open(const QModelIndex& index);
+  void _showCompareState();
+  void _compareSelection();
   void _selectEntry(std::int64_t entryId);
   void _showStatus(const QString& text);
 

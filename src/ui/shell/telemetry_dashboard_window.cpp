@@ -112,6 +112,12 @@ void TelemetryDashboardWindow::showLibrary() {
       raise();
       activateWindow();
     });
+    connect(_library, &LibraryWindow::sessionsCompareRequested, this,
+            [this](const std::vector<SessionReference>& sessions) {
+              _dashboard->compareSessions(sessions);
+              raise();
+              activateWindow();
+            });
     // Its own size, but never more than the screen it opens on.
     if (const QScreen* screen = this->screen()) {
       const QRect available = screen->availableGeometry();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "ui/live/replay_session_dialog.h"
 #include "ui/shell/modal_question.h"
 #include "ui/shell/notice_area.h"
 
@@ -45,6 +46,11 @@ void WindowDashboardHost::askQuestion(const DashboardQuestion& question, std::fu
     // Closing the dialog without choosing counts as the plain answer.
     answer(given == QuestionAnswer::filled);
   });
+}
+
+void WindowDashboardHost::chooseSessionToReplay(const QString& fileName, const std::vector<SessionOption>& sessions,
+                                                std::function<void(std::optional<int> index)> chosen) {
+  ReplaySessionDialog::ask(_window, fileName, sessions, std::move(chosen));
 }
 
 void WindowDashboardHost::chooseSavePath(const QString& suggestedName, const FileTypeFilter& filter,

@@ -29,6 +29,8 @@ class WindowDashboardHost final : public DashboardHost {
   void chooseSavePath(const QString& suggestedName, const FileTypeFilter& filter,
                       std::function<void(std::optional<QString> path)> chosen) override;
   void chooseOpenPath(const FileTypeFilter& filter, std::function<void(std::optional<QString> path)> chosen) override;
+  void chooseSessionToReplay(const QString& fileName, const std::vector<SessionOption>& sessions,
+                             std::function<void(std::optional<int> index)> chosen) override;
 
   [[nodiscard]] NoticeArea* noticeArea() const { return _notices; }
 

@@ -7,11 +7,14 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "analysis/analysis_text.h"
 #include "analysis/comparison_figures.h"
 #include "analysis/configuration_differences.h"
+#include "chart/comparison_cursor_figures.h"
+#include "chart/widgets/comparison_cursor_panel.h"
 #include "chart/widgets/comparison_rpm_chart.h"
 #include "dashboard/flight_comparison.h"
 #include "ui/theme.h"
@@ -84,6 +87,7 @@ FlightComparisonCard::FlightComparisonCard(QWidget* parent)
       _hint(new QLabel(QStringLiteral("Añade otra sesión con «Comparar con…» para verlas juntas."), this)),
       _sessions(makeTable("comparison-sessions-table", this)),
       _chart(new ComparisonRpmChart(this)),
+      _cursorPanel(new ComparisonCursorPanel(this)),
       _noDifferences(new QLabel(QStringLiteral("Sin diferencias de configuración"), this)),
       _configuration(makeTable("comparison-configuration-table", this)),
       _figures(makeTable("comparison-figures-table", this)) {
@@ -115,6 +119,7 @@ FlightComparisonCard::FlightComparisonCard(QWidget* parent)
   column->addWidget(_hint);
   column->addWidget(_sessions);
   column->addWidget(_chart);
+  column->addWidget(_cursorPanel);
   column->addWidget(sectionTitle(QStringLiteral("Diferencias de configuración"), this));
   column->addWidget(_noDifferences);
   column->addWidget(_configuration);
@@ -123,7 +128,31 @@ FlightComparisonCard::FlightComparisonCard(QWidget* parent)
 
   connect(_alignment, &QComboBox::activated, this, &FlightComparisonCard::alignmentChosen);
   connect(_end, &QPushButton::clicked, this, &FlightComparisonCard::endRequested);
+  connect(_chart, &ComparisonRpmChart::cursorsChanged, this, &FlightComparisonCard::_showCursorFigures);
   setVisible(false);
+}
+
+void FlightComparisonCard::_showCursorFigures() {
+  const std::vector<ComparisonCurve>& curves = _chart->curves();
+  std::vector<QColor> colors;
+  for (const ComparisonCurve& curve : curves) colors.push_back(curve.color);
+  _cursorPanel->showReadOut(comparisonCursorReadOut(curves, _chart->cursors()));
+  _cursorPanel->showStatistics(comparisonRangeTable(curves, _chart->cursors()), colors);
+}
+
+void FlightComparisonCard::_addRemoveButtons() {
+  const int column = _sessions->columnCount() - 1;
+  for (int row = 1; row < _sessions->rowCount(); ++row) {
+    auto* remove = new QToolButton(_sessions);
+    remove->setObjectName(QStringLiteral("comparison-remove-session-%1").arg(row + 1));
+    remove->setText(QStringLiteral("✕"));
+    remove->setAutoRaise(true);
+    remove->setToolTip(QStringLiteral("Quitar esta sesión de la comparación"));
+    remove->setAccessibleName(QStringLiteral("Quitar la sesión %1").arg(row + 1));
+    connect(remove, &QToolButton::clicked, this, [this, row] { emit removeRequested(row); });
+    _sessions->setCellWidget(row, column, remove);
+  }
+  _sessions->setColumnWidth(column, 36);
 }
 
 void FlightComparisonCard::showComparison(const FlightComparison& comparison) {
@@ -132,8 +161,9 @@ void FlightComparisonCard::showComparison(const FlightComparison& comparison) {
   _loading->setVisible(comparison.isLoading());
   _hint->setVisible(flights.size() == 1 && !comparison.isLoading());
   if (flights.empty()) {
-    // Let go of the columns of flights no longer compared.
+    // Let go of the columns of flights no longer compared, and of cursors set on them.
     _chart->setCurves({});
+    _chart->setCursors({});
     return;
   }
   const ComparisonAlignment alignment = comparison.alignment();
@@ -146,7 +176,8 @@ void FlightComparisonCard::showComparison(const FlightComparison& comparison) {
     const ComparedSession& session = flights[i]->summary;
     sessions.push_back(&session);
     const SessionShift shift = alignmentShift(session, alignment);
-    curves.push_back({.columns = flights[i]->columns, .shiftUs = shift.shiftUs, .color = comparisonColor(i)});
+    curves.push_back(
+        {.columns = flights[i]->columns, .shiftUs = shift.shiftUs, .color = comparisonColor(flights[i]->colourSlot)});
     QString shiftText = text(analysis::secondsText(shift.shiftUs));
     if (!shift.anchored) {
       shiftText +=
@@ -155,16 +186,19 @@ void FlightComparisonCard::showComparison(const FlightComparison& comparison) {
     sessionRows.push_back(
         {QString::number(i + 1),
          text(session.fileName + " · " + session.sessionId) + (i == 0 ? QStringLiteral(" (referencia)") : QString()),
-         shiftText});
+         shiftText, QString()});
   }
-  fillTable(_sessions, {QStringLiteral("#"), QStringLiteral("Sesión"), QStringLiteral("Desplazamiento")}, sessionRows);
+  fillTable(_sessions, {QStringLiteral("#"), QStringLiteral("Sesión"), QStringLiteral("Desplazamiento"), QString()},
+            sessionRows);
+  _addRemoveButtons();
   for (int row = 0; row < _sessions->rowCount(); ++row) {
     // The number cell wears the session's colour, the key to the chart's curves.
     QTableWidgetItem* key = _sessions->item(row, 0);
-    key->setBackground(comparisonColor(static_cast<std::size_t>(row)));
+    key->setBackground(comparisonColor(flights[static_cast<std::size_t>(row)]->colourSlot));
     key->setForeground(Qt::black);
   }
   _chart->setCurves(std::move(curves));
+  _showCursorFigures();
 
   const std::vector<ConfigurationDifference> differences = configurationDifferences(sessions);
   std::vector<QStringList> differenceRows;

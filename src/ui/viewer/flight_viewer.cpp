@@ -85,6 +85,8 @@ FlightViewer::FlightViewer(TelemetryDashboard& dashboard, QWidget* parent)
     _dashboard.setComparisonAlignment(kComparisonAlignments.at(static_cast<std::size_t>(index)));
   });
   connect(comparisonCard, &FlightComparisonCard::endRequested, this, [this] { _dashboard.endComparison(); });
+  connect(comparisonCard, &FlightComparisonCard::removeRequested, this,
+          [this](int index) { _dashboard.removeComparedSession(static_cast<std::size_t>(index)); });
   const FlightComparison& comparison = _dashboard.comparison();
   connect(&comparison, &FlightComparison::changed, this, &FlightViewer::_showComparison);
   connect(&comparison, &FlightComparison::loadingChanged, this, &FlightViewer::_showComparison);
