@@ -13,7 +13,7 @@ namespace vorq {
 
 namespace {
 
-constexpr int kMostDivisions = 3;
+constexpr int kMostDivisions = 4;
 constexpr double kPanelCurveWidth = 1.5;
 constexpr std::size_t kPiecePoints = 32;
 constexpr double kLegendGap = 14.0;

@@ -26,7 +26,7 @@ inline constexpr double kPanelPlotTop = 20.0;
 inline constexpr double kPanelPlotBottomMargin = 6.0;
 
 // A panel's own vertical scale: it always takes in zero and ends on whole steps of 1, 2 or 5
-// times a power of ten, with at most three divisions, so the labels stay readable in a low panel.
+// times a power of ten, with at most four divisions, so the labels stay readable in a low panel.
 struct ChartPanelScale {
   double low = 0.0;
   double high = 1.0;

@@ -171,11 +171,12 @@ struct ScaleCase {
   std::vector<QString> labels;
 };
 
-TEST(ChartPanelScaleTest, TakesInZeroAndEndsOnWholeStepsWithAtMostThreeDivisions) {
+TEST(ChartPanelScaleTest, TakesInZeroAndEndsOnWholeStepsWithAtMostFourDivisions) {
   const std::vector<ScaleCase> cases{
-      {std::pair{0.0, 1600.0}, 0, 2000, {"0", "1000", "2000"}},
+      {std::pair{0.0, 1600.0}, 0, 2000, {"0", "500", "1000", "1500", "2000"}},
+      {std::pair{-10'500.0, 200.0}, -15'000, 5000, {"-15000", "-10000", "-5000", "0", "5000"}},
       {std::pair{-850.0, 420.0}, -1000, 500, {"-1000", "-500", "0", "500"}},
-      {std::pair{3.0, 7.0}, 0, 10, {"0", "5", "10"}},
+      {std::pair{3.0, 7.0}, 0, 8, {"0", "2", "4", "6", "8"}},
       {std::pair{0.0, 0.3}, 0, 0.3, {"0.0", "0.1", "0.2", "0.3"}},
       // Nothing to show, or a flat zero: a unit range rather than a division by zero.
       {std::nullopt, 0, 1, {"0.0", "0.5", "1.0"}},

@@ -155,9 +155,10 @@ TEST(StyleSheetTest, ZoomedChartScrollBarDrawsItsTrackAndThumb) {
   const QImage grab = bar->grab().toImage();
   const int middle = grab.height() / 2;
   // The thumb sits at the left end; right of it, only the track.
-  EXPECT_EQ(QColor(grab.pixel(grab.width() / 2, middle)), colors.surfaceContainerHighest);
-  EXPECT_EQ(QColor(grab.pixel(grab.width() - 8, middle)), colors.surfaceContainerHighest);
-  EXPECT_EQ(QColor(grab.pixel(12, middle)), colors.outline);
+  // Compared as 8-bit colours, which is what the screen gets.
+  EXPECT_EQ(QColor(grab.pixel(grab.width() / 2, middle)).name(), colors.surfaceContainerHighest.name());
+  EXPECT_EQ(QColor(grab.pixel(grab.width() - 8, middle)).name(), colors.surfaceContainerHighest.name());
+  EXPECT_EQ(QColor(grab.pixel(12, middle)).name(), colors.outline.name());
 }
 
 }  // namespace
