@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "analysis/session_column_store.h"
+#include "chart/chart_panel_content.h"
 #include "chart/rpm_curve.h"
 
 namespace vorq {
@@ -34,5 +35,11 @@ std::string_view rpmCurveChannelId(RpmCurve curve);
 std::vector<ChartRangeStatisticsRow> chartRangeStatistics(const analysis::SessionColumnStore& store,
                                                           std::int64_t fromMs, std::int64_t toMs,
                                                           RpmCurveVisibility curves);
+
+// The same for the curves of the panels shown under the chart that draw a recorded channel, in
+// stacking order (curves worked out from other channels have no figures of their own).
+std::vector<ChartRangeStatisticsRow> chartPanelRangeStatistics(
+    const analysis::SessionColumnStore& store, std::int64_t fromMs, std::int64_t toMs,
+    std::span<const std::shared_ptr<const ChartPanelContent>> panels);
 
 }  // namespace vorq

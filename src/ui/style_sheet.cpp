@@ -181,6 +181,17 @@ QScrollBar::handle:vertical { min-height: 32px; }
 QScrollBar::handle:horizontal { min-width: 32px; }
 QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
 QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
+/* The chart's bar shows its whole track while zoomed, so where the view lies in the flight
+   reads at a glance. A styled bar draws no track of its own: the bar gets the track colour, the
+   pages stay clear over it, and the arrow buttons get an explicit size of nothing. */
+QScrollArea#rpm-horizontal-scroll QScrollBar:horizontal {
+  background: @surfaceContainerHighest@; height: 10px; margin: 0; border: none; border-radius: 5px;
+}
+QScrollArea#rpm-horizontal-scroll QScrollBar::handle:horizontal { background: @outline@; min-width: 32px; }
+QScrollArea#rpm-horizontal-scroll QScrollBar::add-page:horizontal,
+QScrollArea#rpm-horizontal-scroll QScrollBar::sub-page:horizontal { background: none; }
+QScrollArea#rpm-horizontal-scroll QScrollBar::add-line:horizontal,
+QScrollArea#rpm-horizontal-scroll QScrollBar::sub-line:horizontal { width: 0px; border: none; background: none; }
 
 /* Notices: the inverse surface, like a snackbar. */
 vorq--NoticeArea QFrame#notice { background: @inverseSurface@; border-radius: 4px; }

@@ -6,9 +6,16 @@
 #include <QPixmap>
 #include <cmath>
 
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+
+#include "chart/widgets/scrollable_rpm_chart.h"
 #include "ui/assets.h"
 #include "ui/color_scheme.h"
 #include "ui/icons.h"
+#include "ui/style_sheet.h"
 #include "ui/theme.h"
 
 namespace vorq {
@@ -130,6 +137,28 @@ TEST(AssetsTest, LicencesShipWithTheEmbeddedAssets) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << licence.resourcePath.toStdString();
     EXPECT_GT(file.size(), 500);
   }
+}
+
+// While zoomed, the chart's scroll bar shows the track along its whole length, not only the
+// thumb, so the user sees how much of the flight lies to either side.
+TEST(StyleSheetTest, ZoomedChartScrollBarDrawsItsTrackAndThumb) {
+  const ColorScheme& colors = Theme::colors();
+  ScrollableRpmChart chart;
+  chart.setStyleSheet(buildStyleSheet(colors));
+  chart.resize(800, 400);
+  chart.show();
+  QTest::mouseClick(chart.findChild<QToolButton*>(QStringLiteral("rpm-zoom-in")), Qt::LeftButton);
+  QTest::mouseClick(chart.findChild<QToolButton*>(QStringLiteral("rpm-zoom-in")), Qt::LeftButton);
+  QScrollBar* bar = chart.findChild<QScrollArea*>(QStringLiteral("rpm-horizontal-scroll"))->horizontalScrollBar();
+  ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->isVisible() && bar->maximum() > 0; }));
+  bar->setValue(0);
+  const QImage grab = bar->grab().toImage();
+  const int middle = grab.height() / 2;
+  // The thumb sits at the left end; right of it, only the track.
+  // Compared as 8-bit colours, which is what the screen gets.
+  EXPECT_EQ(QColor(grab.pixel(grab.width() / 2, middle)).name(), colors.surfaceContainerHighest.name());
+  EXPECT_EQ(QColor(grab.pixel(grab.width() - 8, middle)).name(), colors.surfaceContainerHighest.name());
+  EXPECT_EQ(QColor(grab.pixel(12, middle)).name(), colors.outline.name());
 }
 
 }  // namespace

@@ -103,5 +103,33 @@ TEST(ViewerEndToEndTest, ChartZoomsAndTakesTwoCursorsInTheWindow) {
   EXPECT_TRUE(QFileInfo::exists(views + QStringLiteral("/chart-cursors-statistics.png")));
 }
 
+// The same chart on a run that remembers the development audience and three panels under it
+// ("Mando y salida", "Error", "Enlace"): two clicks in a panel set the cursors, which are drawn
+// through the chart and every panel. The grab goes to chart_views/ with the others.
+TEST(ViewerEndToEndTest, ChartShowsTheRememberedPanelsWithTheCursorsThroughThem) {
+  if (const std::optional<QString> tool = missingXTool()) {
+    GTEST_SKIP() << tool->toStdString() << " is not installed (scripts/setup installs it)";
+  }
+  RecordedFile file;
+  file.sessions[0].rows = writtenRows(200);
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("vuelo con paneles.vorq"));
+  writeWholeFileAtomically(path, vorqFileBytes(file));
+  const QString views = QCoreApplication::applicationDirPath() + QStringLiteral("/chart_views");
+  ASSERT_TRUE(QDir().mkpath(views));
+
+  const XDisplayRun run =
+      runInXDisplay({QStringLiteral(VORQ_DESKTOP_SESSION_SCRIPT), QStringLiteral("chart-panels"),
+                     QStringLiteral(VORQ_TELEMETRY_PATH), QStringLiteral(VORQ_WINDOW_PROBE_PATH), views, path});
+  ASSERT_TRUE(run.finished && run.exitCode == 0) << run.output.toStdString();
+  const QRegularExpressionMatch match =
+      QRegularExpression(QStringLiteral("panels pixels FFF176: (\\d+)")).match(run.output);
+  ASSERT_TRUE(match.hasMatch()) << run.output.toStdString();
+  // Two cursors through the chart and three panels: far more of their colour than through the
+  // chart alone (over 200 there).
+  EXPECT_GT(match.captured(1).toLong(), 400) << run.output.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(views + QStringLiteral("/chart-panels.png")));
+}
+
 }  // namespace
 }  // namespace vorq::testing

@@ -82,13 +82,17 @@ void RpmChartCanvas::mouseReleaseEvent(QMouseEvent* event) {
   }
   const QPointF moved = event->position() - _pressPosition;
   if (_drag == Drag::click && std::abs(moved.x()) <= kClickSlack && std::abs(moved.y()) <= kClickSlack) {
-    if (const std::optional<std::int64_t> time = _painter.sampleTimeAt(size(), event->position().x())) {
-      setCursors(_painter.cursors().clicked(*time, event->modifiers().testFlag(Qt::ShiftModifier)));
-    }
+    clickAt(event->position().x(), event->modifiers().testFlag(Qt::ShiftModifier));
   } else {
     _dragTo(event->position().x());
   }
   _drag = Drag::none;
+}
+
+void RpmChartCanvas::clickAt(double x, bool shift) {
+  if (const std::optional<std::int64_t> time = _painter.sampleTimeAt(size(), x)) {
+    setCursors(_painter.cursors().clicked(*time, shift));
+  }
 }
 
 void RpmChartCanvas::keyPressEvent(QKeyEvent* event) {

@@ -37,6 +37,9 @@ class RpmChartCanvas final : public QWidget {
   void setCursors(ChartCursors cursors);
   [[nodiscard]] const ChartCursors& cursors() const { return _painter.cursors(); }
   [[nodiscard]] const ChartSampleWindow& sampleWindow() { return _painter.sampleWindow(); }
+  // What a click at canvas x does (sets cursor A, then B; with shift, B), for the panels
+  // under the chart, which share its time axis.
+  void clickAt(double x, bool shift);
   // Canvas x of a chart time.
   [[nodiscard]] double xForTime(std::int64_t timeMs) { return geometry().xForTime(timeMs); }
 

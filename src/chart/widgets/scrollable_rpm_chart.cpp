@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 
 #include "chart/widgets/chart_cursor_panel.h"
+#include "chart/widgets/chart_panel_menu_button.h"
+#include "chart/widgets/chart_panel_stack.h"
 #include "chart/widgets/rpm_chart_canvas.h"
 #include "chart/widgets/rpm_chart_legend.h"
 
@@ -49,6 +51,9 @@ ScrollableRpmChart::ScrollableRpmChart(QWidget* parent)
   toolbarLayout->setContentsMargins(0, 0, 0, 0);
   toolbarLayout->setSpacing(4);
   toolbarLayout->addStretch(1);
+  _panelButton = new ChartPanelMenuButton(toolbar);
+  toolbarLayout->addWidget(_panelButton);
+  toolbarLayout->addSpacing(12);
   toolbarLayout->addWidget(new QLabel(QStringLiteral("Zoom temporal"), toolbar));
   _zoomOutButton = zoomButton(QStringLiteral("rpm-zoom-out"), QStringLiteral("Alejar"), toolbar);
   _zoomFactor = new QLabel(toolbar);
@@ -71,13 +76,24 @@ ScrollableRpmChart::ScrollableRpmChart(QWidget* parent)
   _scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   // The chart is drawn over whatever card holds it.
   _scrollArea->viewport()->setAutoFillBackground(false);
-  _canvas = new RpmChartCanvas;
-  _scrollArea->setWidget(_canvas);
+  _scrolledContent = new QWidget;
+  _scrolledContent->setObjectName(QStringLiteral("rpm-scrolled-content"));
+  _scrolledContent->setAutoFillBackground(false);
+  _canvas = new RpmChartCanvas(_scrolledContent);
   _canvas->setAutoFillBackground(false);
+  _panelStack = new ChartPanelStack(_canvas, _scrolledContent);
+  _scrollArea->setWidget(_scrolledContent);
   _scrollArea->viewport()->installEventFilter(this);
   // The RPM axis stays put while the plot scrolls under it, so the view cannot simply be
   // shifted: every scroll step repaints it whole.
   connect(_scrollArea->horizontalScrollBar(), &QScrollBar::valueChanged, _canvas, qOverload<>(&QWidget::update));
+  connect(_scrollArea->horizontalScrollBar(), &QScrollBar::valueChanged, _panelStack, &ChartPanelStack::updatePanels);
+  connect(_canvas, &RpmChartCanvas::cursorsChanged, _panelStack, &ChartPanelStack::updatePanels);
+  connect(_panelButton, &ChartPanelMenuButton::panelToggled, this, [this](ChartPanel panel, bool shown) {
+    _wantedPanels = _wantedPanels.with(panel, shown);
+    _showPanels();
+    emit shownPanelsChanged(_wantedPanels);
+  });
 
   _legend = new RpmChartLegend(this);
   connect(_legend, &RpmChartLegend::toggleTarget, this, [this] { _toggleCurve(RpmCurve::target); });
@@ -112,6 +128,7 @@ void ScrollableRpmChart::setSamples(std::shared_ptr<const RpmChartSeries> sample
   if (samples != _samples) {
     _samples = std::move(samples);
     _canvas->setSamples(*_samples);
+    _panelStack->updatePanels();
     _updateCursorPanel();
   }
   _applyFollowRule();
@@ -140,12 +157,62 @@ int ScrollableRpmChart::cursorPanelHeight() const {
   return _cursorPanel->panelHeight();
 }
 
+void ScrollableRpmChart::setPanelContents(std::vector<std::shared_ptr<const ChartPanelContent>> offered) {
+  _offeredPanels = std::move(offered);
+  _showPanels();
+}
+
+void ScrollableRpmChart::setShownPanels(ChartPanelSet panels) {
+  _wantedPanels = panels;
+  _showPanels();
+}
+
+std::vector<ChartPanel> ScrollableRpmChart::offeredPanels() const {
+  std::vector<ChartPanel> panels;
+  for (const auto& content : _offeredPanels) {
+    panels.push_back(content->panel);
+  }
+  return panels;
+}
+
+int ScrollableRpmChart::panelStackHeight() const {
+  return _panelStack->stackHeight();
+}
+
+std::vector<std::shared_ptr<const ChartPanelContent>> ScrollableRpmChart::_shownPanels() const {
+  std::vector<std::shared_ptr<const ChartPanelContent>> shown;
+  for (const auto& content : _offeredPanels) {
+    if (_wantedPanels.contains(content->panel)) {
+      shown.push_back(content);
+    }
+  }
+  return shown;
+}
+
+void ScrollableRpmChart::_showPanels() {
+  const int heightBefore = _panelStack->stackHeight();
+  _panelStack->setPanels(_shownPanels());
+  _panelButton->setChoices(offeredPanels(), _wantedPanels);
+  _layoutCanvas();
+  if (_store) {
+    _updateCursorPanel();  // the statistics cover the shown panels too
+  }
+  if (_panelStack->stackHeight() != heightBefore) {
+    emit panelStackHeightChanged();
+  }
+}
+
 void ScrollableRpmChart::_updateCursorPanel() {
   const ChartCursors& cursors = _canvas->cursors();
   _cursorPanel->showReadOut(cursorReadOut(_canvas->sampleWindow(), cursors, _curves));
   const auto range = cursors.range();
   if (_store && range) {
-    _cursorPanel->showStatistics(chartRangeStatistics(*_store, range->first, range->second, _curves));
+    std::vector<ChartRangeStatisticsRow> rows = chartRangeStatistics(*_store, range->first, range->second, _curves);
+    for (ChartRangeStatisticsRow& row :
+         chartPanelRangeStatistics(*_store, range->first, range->second, _shownPanels())) {
+      rows.push_back(std::move(row));
+    }
+    _cursorPanel->showStatistics(rows);
   } else {
     _cursorPanel->showStatistics(std::nullopt);
   }
@@ -207,8 +274,14 @@ void ScrollableRpmChart::_applyZoom() {
 
 void ScrollableRpmChart::_layoutCanvas() {
   const QSize viewport = _scrollArea->viewport()->size();
+  const int width = static_cast<int>(std::lround(viewport.width() * _zoom));
+  const int panels = _panelStack->stackHeight();
+  // The panels take their fixed heights; the curves keep the rest.
+  const int chartHeight = std::max(viewport.height() - panels, 0);
   _canvas->setViewWidth(viewport.width());
-  _canvas->resize(static_cast<int>(std::lround(viewport.width() * _zoom)), viewport.height());
+  _scrolledContent->resize(width, viewport.height());
+  _canvas->setGeometry(0, 0, width, chartHeight);
+  _panelStack->setGeometry(0, chartHeight, width, panels);
 }
 
 bool ScrollableRpmChart::eventFilter(QObject* watched, QEvent* event) {

@@ -10,6 +10,7 @@
 
 #include "analysis/session_column_store.h"
 #include "chart/chart_cursors.h"
+#include "chart/chart_panel_content.h"
 #include "chart/chart_phase_overlay.h"
 #include "chart/chart_zoom_icons.h"
 #include "chart/rpm_chart_point.h"
@@ -22,6 +23,8 @@ class QToolButton;
 namespace vorq {
 
 class ChartCursorPanel;
+class ChartPanelMenuButton;
+class ChartPanelStack;
 class RpmChartCanvas;
 class RpmChartLegend;
 
@@ -58,6 +61,17 @@ class ScrollableRpmChart final : public QWidget {
   // How much height the cursor read-out and the statistics table take under the legend.
   [[nodiscard]] int cursorPanelHeight() const;
 
+  // The panels this chart can stack under its curves (the "Paneles" menu lists them, and hides
+  // while there are none), each with what it draws. The list is in stacking order.
+  void setPanelContents(std::vector<std::shared_ptr<const ChartPanelContent>> offered);
+  // Which panels the user wants shown. A wanted panel that is not on offer stays wanted, and
+  // shows again once it is offered.
+  void setShownPanels(ChartPanelSet panels);
+  [[nodiscard]] ChartPanelSet shownPanels() const { return _wantedPanels; }
+  [[nodiscard]] std::vector<ChartPanel> offeredPanels() const;
+  // How much height the shown panels take under the curves.
+  [[nodiscard]] int panelStackHeight() const;
+
   [[nodiscard]] const std::shared_ptr<const RpmChartSeries>& samples() const { return _samples; }
   [[nodiscard]] bool followLatest() const { return _followLatest; }
   [[nodiscard]] double zoom() const { return _zoom; }
@@ -67,6 +81,9 @@ class ScrollableRpmChart final : public QWidget {
 
  signals:
   void cursorPanelHeightChanged();
+  void panelStackHeightChanged();
+  // The user showed or hid a panel from the "Paneles" menu.
+  void shownPanelsChanged(ChartPanelSet panels);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -79,6 +96,8 @@ class ScrollableRpmChart final : public QWidget {
   void _toggleCurve(RpmCurve curve);
   void _togglePhases();
   void _updateCursorPanel();
+  void _showPanels();
+  [[nodiscard]] std::vector<std::shared_ptr<const ChartPanelContent>> _shownPanels() const;
   // Runs `jump` once the current changes have been laid out, if the chart is still shown.
   void _afterLayout(std::function<void()> jump);
 
@@ -94,7 +113,13 @@ class ScrollableRpmChart final : public QWidget {
   QToolButton* _zoomInButton = nullptr;
   QToolButton* _resetButton = nullptr;
   QScrollArea* _scrollArea = nullptr;
+  // What scrolls: the chart canvas with the panel stack under it.
+  QWidget* _scrolledContent = nullptr;
   RpmChartCanvas* _canvas = nullptr;
+  ChartPanelMenuButton* _panelButton = nullptr;
+  ChartPanelStack* _panelStack = nullptr;
+  std::vector<std::shared_ptr<const ChartPanelContent>> _offeredPanels;
+  ChartPanelSet _wantedPanels;
   RpmChartLegend* _legend = nullptr;
   ChartCursorPanel* _cursorPanel = nullptr;
   std::shared_ptr<const analysis::SessionColumnStore> _store;

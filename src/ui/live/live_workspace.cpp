@@ -146,6 +146,11 @@ void LiveWorkspace::refresh() {
   const std::optional<TelemetrySample>& latest = state.latestSample();
   _acquisitionNotice->setVisible(latest && latest->state == TimerState::acceleration);
   _chartCard->showFooter(audience, latest);
+  _chartCard->offerPanels(audience, state.configuration());
+}
+
+void LiveWorkspace::setPreferences(UserPreferences* preferences) {
+  _chartCard->rememberPanels(preferences);
 }
 
 }  // namespace vorq

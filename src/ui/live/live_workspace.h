@@ -21,6 +21,7 @@ class MetricGrid;
 class ReplayBar;
 class SourceSelector;
 class TelemetryDashboard;
+class UserPreferences;
 class WorkspaceSelector;
 
 class LiveWorkspace : public QScrollArea {
@@ -30,6 +31,8 @@ class LiveWorkspace : public QScrollArea {
   LiveWorkspace(TelemetryDashboard& dashboard, QWidget* parent = nullptr);
 
   void refresh();
+  // Where the live chart's panels are remembered; none (the default) remembers nothing.
+  void setPreferences(UserPreferences* preferences);
 
   // The margin around the body, the same as the flight viewer's so the selectors stay put when
   // the workspace changes.

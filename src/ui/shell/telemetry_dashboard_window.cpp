@@ -45,6 +45,8 @@ TelemetryDashboardWindow::TelemetryDashboardWindow(TelemetrySourceFactory& sourc
   _workspaces->setObjectName(QStringLiteral("workspaces"));
   _liveWorkspace = new LiveWorkspace(*_dashboard, _workspaces);
   _viewerWorkspace = new FlightViewer(*_dashboard, _workspaces);
+  _liveWorkspace->setPreferences(preferences);
+  _viewerWorkspace->setPreferences(preferences);
   _workspaces->addWidget(_liveWorkspace);
   _workspaces->addWidget(_viewerWorkspace);
 

@@ -17,6 +17,10 @@ constexpr std::array<std::pair<AudienceMode, const char*>, 3> kAudienceNames{{
     {AudienceMode::development, "development"},
 }};
 
+QString chartPanelsKey(ChartPanelPlace place) {
+  return place == ChartPanelPlace::viewer ? QStringLiteral("viewer/chartPanels") : QStringLiteral("live/chartPanels");
+}
+
 QString folderKey(FileDialogPurpose purpose) {
   return purpose == FileDialogPurpose::open ? QStringLiteral("fileDialogs/openFolder")
                                             : QStringLiteral("fileDialogs/saveFolder");
@@ -48,6 +52,26 @@ void UserPreferences::setAudience(AudienceMode audience) {
   for (const auto& [mode, name] : kAudienceNames) {
     if (mode == audience) _settings.setValue(kAudience, QString::fromLatin1(name));
   }
+}
+
+std::optional<ChartPanelSet> UserPreferences::chartPanels(ChartPanelPlace place) const {
+  const QVariant stored = _settings.value(chartPanelsKey(place));
+  if (!stored.isValid()) return std::nullopt;
+  // Stored by name; a name this version does not know is passed over.
+  ChartPanelSet panels;
+  for (const QString& name : stored.toStringList()) {
+    if (const std::optional<ChartPanel> panel = chartPanelFromKey(name.toStdString()))
+      panels = panels.with(*panel, true);
+  }
+  return panels;
+}
+
+void UserPreferences::setChartPanels(ChartPanelPlace place, ChartPanelSet panels) {
+  QStringList names;
+  for (const ChartPanel panel : kChartPanels) {
+    if (panels.contains(panel)) names.append(QString::fromLatin1(chartPanelKey(panel)));
+  }
+  _settings.setValue(chartPanelsKey(place), names);
 }
 
 QString UserPreferences::lastFolder(FileDialogPurpose purpose) const {

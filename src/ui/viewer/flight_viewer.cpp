@@ -159,6 +159,10 @@ void FlightViewer::_showSelectedSession() {
   }
 }
 
+void FlightViewer::setPreferences(UserPreferences* preferences) {
+  _opened->setPreferences(preferences);
+}
+
 void FlightViewer::_showAudience() {
   if (const auto& file = _dashboard.flight().file()) {
     _opened->showAudience(file->sessions[static_cast<std::size_t>(_selectedIndex())], _dashboard.audienceMode());

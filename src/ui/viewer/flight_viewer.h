@@ -20,6 +20,7 @@ class AudienceSelector;
 class EmptyFlightViewer;
 class OpenedFlightViewer;
 class TelemetryDashboard;
+class UserPreferences;
 class WorkspaceSelector;
 
 class FlightViewer : public QWidget {
@@ -28,6 +29,9 @@ class FlightViewer : public QWidget {
  public:
   // The controller must outlive the viewer.
   explicit FlightViewer(TelemetryDashboard& dashboard, QWidget* parent = nullptr);
+
+  // Where the chart's panels are remembered; none (the default) remembers nothing.
+  void setPreferences(UserPreferences* preferences);
 
   [[nodiscard]] OpenedFlightViewer* openedFile() const { return _opened; }
 

@@ -61,6 +61,8 @@ void OpenedFlightViewer::showSession(const VorqTelemetryFile& file, int sessionI
     _rpmCard =
         new FlightRpmCard(std::move(samples), std::make_shared<const analysis::SessionColumnStore>(session), widget());
     _rpmCard->chart()->setPhaseOverlay(std::make_shared<const ChartPhaseOverlay>(chartPhaseOverlay(analysis)));
+    _rpmCard->rememberPanels(_preferences);
+    _rpmCard->offerPanels(audience, session.configuration);
     _list->insertWidget(_list->indexOf(_channelCards) + 1, _rpmCard);
     _rpmCard->show();
   }
@@ -71,8 +73,15 @@ void OpenedFlightViewer::releaseChart() {
   _rpmCard = nullptr;
 }
 
+void OpenedFlightViewer::setPreferences(UserPreferences* preferences) {
+  _preferences = preferences;
+}
+
 void OpenedFlightViewer::showAudience(const VorqTelemetrySession& session, AudienceMode audience) {
   _channelCards->showSession(session, audience);
+  if (_rpmCard != nullptr) {
+    _rpmCard->offerPanels(audience, session.configuration);
+  }
   _analysisCard->showAudience(audience);
 }
 

@@ -19,6 +19,7 @@ class ChannelValueCards;
 class FlightAnalysisCard;
 class FlightComparisonCard;
 class FlightRpmCard;
+class UserPreferences;
 class VorqConfigurationCard;
 class VorqFileCard;
 
@@ -32,7 +33,9 @@ class OpenedFlightViewer : public QScrollArea {
   // anew.
   void showSession(const VorqTelemetryFile& file, int sessionIndex, const FlightAnalysis& analysis,
                    AudienceMode audience);
-  // Re-filters the channel cards of the session shown; the rest of the list stays as it is.
+  // Where the chart's panels are remembered; none (the default) remembers nothing.
+  void setPreferences(UserPreferences* preferences);
+  // Re-filters the channel cards and the chart's panels of the session shown; the rest of the list stays as it is.
   void showAudience(const VorqTelemetrySession& session, AudienceMode audience);
   // Lets go of the chart's samples (a long flight holds hundreds of megabytes) once the file
   // is closed.
@@ -56,6 +59,7 @@ class OpenedFlightViewer : public QScrollArea {
   FlightAnalysisCard* _analysisCard;
   ChannelValueCards* _channelCards;
   FlightRpmCard* _rpmCard = nullptr;
+  UserPreferences* _preferences = nullptr;
 };
 
 }  // namespace vorq

@@ -10,6 +10,10 @@
 #     opens the recording, zooms its RPM chart to 4x and scrolls it, then sets two cursors;
 #     saves a grab of each view in FOLDER and counts the cursors' colour in each. The pointer
 #     positions assume a 1600x1000 screen and the viewer scrolled to its end.
+#   desktop_session.sh chart-panels PROGRAM PROBE FOLDER FILE
+#     the same recording on a run that remembers the development audience and three panels
+#     under the chart; sets two cursors by clicks in the panels, saves a grab in FOLDER and
+#     counts the cursors' colour.
 #   desktop_session.sh open-from-library PROGRAM PROBE RRGGBB VORQ
 #     records two flights with VORQ (the command line tool), adds their folder to the library,
 #     opens "Archivo" > "Biblioteca de vuelos...", lets the window index the folder, opens the
@@ -37,6 +41,13 @@ case $ending in
     shift 2
     arguments=("$@")
     ;;
+  chart-panels)
+    finish=chart_panels
+    probe=$1
+    folder=$2
+    shift 2
+    arguments=("$@")
+    ;;
   open-from-library)
     finish=open_from_library
     probe=$1
@@ -55,6 +66,12 @@ XDG_CONFIG_HOME=$(mktemp -d)
 VORQ_DATA_DIR=$(mktemp -d)
 export XDG_CONFIG_HOME VORQ_DATA_DIR
 recordings=$(mktemp -d)
+if [[ $ending == chart-panels ]]; then
+  # What an earlier run remembered: the development audience and three panels in the viewer.
+  mkdir -p "$XDG_CONFIG_HOME/Vorq"
+  printf '[view]\naudience=development\n\n[viewer]\nchartPanels=command, error, link\n' \
+    >"$XDG_CONFIG_HOME/Vorq/Vorq KYR Telemetry.conf"
+fi
 trap 'rm -rf "$XDG_CONFIG_HOME" "$VORQ_DATA_DIR" "$recordings"' EXIT
 
 if [[ $ending == open-from-library ]]; then
@@ -124,6 +141,23 @@ chart_views() {
   sleep 0.5
   grab=$(QT_QPA_PLATFORM=xcb "$probe" "$window" "$cursor_colour" "$folder/chart-cursors-statistics.png" 2>/dev/null) || { stop; exit 1; }
   echo "cursors $grab"
+  stop
+  echo "ended"
+}
+
+chart_panels() {
+  scroll_viewer_to_end
+  # Cursor A and B by clicks in the lowest panel ("Enlace"): they are drawn through the chart
+  # and every panel.
+  xdotool mousemove --window "$window" 500 840 click 1
+  sleep 0.3
+  xdotool mousemove --window "$window" 1100 840 click 1
+  sleep 0.5
+  scroll_viewer_to_end
+  xdotool mousemove --window "$window" 5 950
+  sleep 0.5
+  grab=$(QT_QPA_PLATFORM=xcb "$probe" "$window" "$cursor_colour" "$folder/chart-panels.png" 2>/dev/null) || { stop; exit 1; }
+  echo "panels $grab"
   stop
   echo "ended"
 }

@@ -1,0 +1,321 @@
+#include "chart/chart_panel_painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <QFontMetricsF>
+
+#include "chart/chart_cursor_drawing.h"
+#include "chart/chart_text_metrics.h"
+
+namespace vorq {
+
+namespace {
+
+constexpr int kMostDivisions = 4;
+constexpr double kPanelCurveWidth = 1.5;
+constexpr std::size_t kPiecePoints = 32;
+constexpr double kLegendGap = 14.0;
+constexpr double kSwatchWidth = 14.0;
+
+QColor white(double opacity) {
+  QColor color(Qt::white);
+  color.setAlphaF(static_cast<float>(opacity));
+  return color;
+}
+
+// 1, 2 or 5 times a power of ten, the smallest not below `wanted`.
+double niceStep(double wanted) {
+  const double power = std::pow(10.0, std::floor(std::log10(wanted)));
+  for (const double factor : {1.0, 2.0, 5.0, 10.0}) {
+    if (factor * power >= wanted * (1.0 - 1e-9)) {
+      return factor * power;
+    }
+  }
+  return 10.0 * power;
+}
+
+QString tickText(double value, double step) {
+  const int decimals = step >= 1.0 ? 0 : static_cast<int>(std::ceil(-std::log10(step) - 1e-9));
+  // No "-0" for a tick that only rounds to zero.
+  const double shown = std::abs(value) < step / 2.0 ? 0.0 : value;
+  return QString::number(shown, 'f', decimals);
+}
+
+void drawTextAt(QPainter& painter, const QString& text, QPointF topLeft) {
+  const QFontMetricsF metrics(painter.font());
+  painter.drawText(QPointF(topLeft.x(), topLeft.y() + metrics.ascent()), text);
+}
+
+struct ColumnPoints {
+  std::int64_t column = std::numeric_limits<std::int64_t>::min();
+  std::size_t first = 0;
+  std::size_t lowest = 0;
+  std::size_t highest = 0;
+  std::size_t last = 0;
+  QPointF firstPoint;
+  QPointF lowestPoint;
+  QPointF highestPoint;
+  QPointF lastPoint;
+};
+
+void flush(const ColumnPoints& column, std::vector<QPointF>& points) {
+  points.push_back(column.firstPoint);
+  const bool lowestFirst = column.lowest <= column.highest;
+  const std::array<std::pair<std::size_t, QPointF>, 2> extremes{
+      {{lowestFirst ? column.lowest : column.highest, lowestFirst ? column.lowestPoint : column.highestPoint},
+       {lowestFirst ? column.highest : column.lowest, lowestFirst ? column.highestPoint : column.lowestPoint}}};
+  std::size_t previous = column.first;
+  for (const auto& [index, point] : extremes) {
+    if (index != previous && index != column.last) {
+      points.push_back(point);
+      previous = index;
+    }
+  }
+  if (column.last != column.first) {
+    points.push_back(column.lastPoint);
+  }
+}
+
+}  // namespace
+
+ChartPanelScale chartPanelScale(std::optional<std::pair<double, double>> valueRange) {
+  const auto [lowest, highest] = valueRange.value_or(std::pair{0.0, 1.0});
+  const double low = std::min(lowest, 0.0);
+  double high = std::max(highest, 0.0);
+  if (high - low <= 0.0) {
+    high = low + 1.0;
+  }
+  double step = niceStep((high - low) / kMostDivisions);
+  ChartPanelScale scale;
+  for (;;) {
+    scale.low = std::floor(low / step) * step;
+    scale.high = std::ceil(high / step) * step;
+    if (std::llround((scale.high - scale.low) / step) <= kMostDivisions) {
+      break;
+    }
+    step = niceStep(step * 1.5);
+  }
+  scale.step = step;
+  const long long divisions = std::llround((scale.high - scale.low) / step);
+  for (long long i = 0; i <= divisions; ++i) {
+    const double value = scale.low + static_cast<double>(i) * step;
+    scale.ticks.emplace_back(value, tickText(value, step));
+  }
+  return scale;
+}
+
+std::optional<std::pair<double, double>> chartPanelValueRange(const ChartPanelContent& content) {
+  double lowest = std::numeric_limits<double>::infinity();
+  double highest = -std::numeric_limits<double>::infinity();
+  const auto take = [&](double value) {
+    if (std::isfinite(value)) {
+      lowest = std::min(lowest, value);
+      highest = std::max(highest, value);
+    }
+  };
+  for (const ChartPanelCurve& curve : content.curves) {
+    for (std::size_t i = 0; i < curve.series->size(); ++i) {
+      take(curve.series->value(i));
+    }
+  }
+  if (content.limit) {
+    take(*content.limit);
+  }
+  if (lowest > highest) {
+    return std::nullopt;
+  }
+  return std::pair{lowest, highest};
+}
+
+std::vector<QPointF> reducePanelCurve(const ChartPanelSeries& series, const RpmChartGeometry& geometry,
+                                      const std::function<double(double)>& yForValue, double devicePixelRatio) {
+  std::vector<QPointF> points;
+  ColumnPoints column;
+  bool started = false;
+  for (std::size_t i = 0; i < series.size(); ++i) {
+    const double value = series.value(i);
+    const std::int64_t timeMs = series.timeMs(i);
+    // Like the RPM curves: nothing before the chart's first sample.
+    if (!std::isfinite(value) || timeMs < geometry.startMs) {
+      continue;
+    }
+    const QPointF point(geometry.xForTime(timeMs), yForValue(value));
+    const auto pixel = static_cast<std::int64_t>(std::floor(point.x() * devicePixelRatio));
+    if (!started || pixel != column.column) {
+      if (started) {
+        flush(column, points);
+      }
+      started = true;
+      column = {pixel, i, i, i, i, point, point, point, point};
+      continue;
+    }
+    // y grows downwards: the lowest value has the largest y.
+    if (point.y() > column.lowestPoint.y()) {
+      column.lowest = i;
+      column.lowestPoint = point;
+    }
+    if (point.y() < column.highestPoint.y()) {
+      column.highest = i;
+      column.highestPoint = point;
+    }
+    column.last = i;
+    column.lastPoint = point;
+  }
+  if (started) {
+    flush(column, points);
+  }
+  return points;
+}
+
+ChartPanelPainter::ChartPanelPainter(QString fontFamily) : _fontFamily(std::move(fontFamily)) {}
+
+void ChartPanelPainter::setContent(std::shared_ptr<const ChartPanelContent> content) {
+  if (content == _content) {
+    return;
+  }
+  _content = std::move(content);
+  _scale.reset();
+  _reducedKey.reset();
+  _reduced.clear();
+}
+
+const ChartPanelScale& ChartPanelPainter::scale() {
+  if (!_scale) {
+    _scale = chartPanelScale(_content ? chartPanelValueRange(*_content) : std::nullopt);
+  }
+  return *_scale;
+}
+
+RpmChartGeometry ChartPanelPainter::panelGeometry(QSizeF canvasSize, const RpmChartGeometry& timeAxis) {
+  RpmChartGeometry geometry = timeAxis;
+  geometry.canvasSize = canvasSize;
+  geometry.plot = QRectF(QPointF(timeAxis.plot.left(), kPanelPlotTop),
+                         QPointF(timeAxis.plot.right(), canvasSize.height() - kPanelPlotBottomMargin));
+  geometry.hasPlotArea = geometry.plot.width() > 0.0 && geometry.plot.height() > 0.0;
+  geometry.drawsCurves = timeAxis.drawsCurves && geometry.hasPlotArea;
+  return geometry;
+}
+
+double ChartPanelPainter::_yForValue(const RpmChartGeometry& geometry, double value) {
+  const ChartPanelScale& panelScale = scale();
+  return geometry.plot.bottom() -
+         geometry.plot.height() * (value - panelScale.low) / (panelScale.high - panelScale.low);
+}
+
+void ChartPanelPainter::_ensureReduced(const RpmChartGeometry& geometry, double devicePixelRatio) {
+  const ReducedKey key{_content.get(), geometry.plot, geometry.startMs, geometry.spanMs, devicePixelRatio};
+  if (_reducedKey == key) {
+    return;
+  }
+  _reduced.clear();
+  if (_content) {
+    const auto yForValue = [this, &geometry](double value) { return _yForValue(geometry, value); };
+    for (const ChartPanelCurve& curve : _content->curves) {
+      _reduced.push_back(reducePanelCurve(*curve.series, geometry, yForValue, devicePixelRatio));
+    }
+  }
+  _reducedKey = key;
+}
+
+void ChartPanelPainter::paint(QPainter& painter, QSizeF canvasSize, const RpmChartGeometry& timeAxis,
+                              std::span<const ChartTimeTick> timeTicks, const ChartCursors& cursors, QRectF visible) {
+  const RpmChartGeometry geometry = panelGeometry(canvasSize, timeAxis);
+  if (!geometry.hasPlotArea || !_content) {
+    return;
+  }
+  const double devicePixelRatio = painter.device() != nullptr ? painter.device()->devicePixelRatio() : 1.0;
+  const double axisOffset = visible.isEmpty() ? 0.0 : visible.left();
+  const double axisX = kPlotLeft + axisOffset;
+  const double viewRight = visible.isEmpty() ? canvasSize.width() : visible.right();
+  const QRectF& plot = geometry.plot;
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.setFont(chartAxisLabelFont(_fontFamily));
+  const ChartPanelScale& panelScale = scale();
+
+  // What scrolls, right of the fixed value axis.
+  painter.save();
+  painter.setClipRect(QRectF(QPointF(axisX, 0.0), QPointF(canvasSize.width(), canvasSize.height())), Qt::IntersectClip);
+  painter.setPen(QPen(white(0.08), 1.0));
+  for (const auto& [value, text] : panelScale.ticks) {
+    const double y = _yForValue(geometry, value);
+    painter.drawLine(QLineF(plot.left(), y, plot.right(), y));
+  }
+  for (const ChartTimeTick& tick : timeTicks) {
+    painter.drawLine(QLineF(tick.gridLine.x1(), plot.top(), tick.gridLine.x1(), plot.bottom()));
+  }
+  if (panelScale.low < 0.0) {
+    const double zeroY = _yForValue(geometry, 0.0);
+    painter.setPen(QPen(white(0.28), 1.0));
+    painter.drawLine(QLineF(plot.left(), zeroY, plot.right(), zeroY));
+  }
+  painter.setPen(QPen(white(0.28), 1.0));
+  painter.drawLine(QLineF(plot.left(), plot.bottom(), plot.right(), plot.bottom()));
+  if (_content->limit) {
+    const double y = _yForValue(geometry, *_content->limit);
+    painter.setPen(QPen(white(0.6), 1.0, Qt::DashLine));
+    painter.drawLine(QLineF(plot.left(), y, plot.right(), y));
+  }
+  if (geometry.drawsCurves) {
+    _ensureReduced(geometry, devicePixelRatio);
+    painter.setClipRect(plot, Qt::IntersectClip);
+    for (std::size_t c = 0; c < _reduced.size(); ++c) {
+      const std::vector<QPointF>& points = _reduced[c];
+      // Only what reaches the view goes to QPainter; the points are ordered by x.
+      const auto byX = [](const QPointF& point, double x) { return point.x() < x; };
+      auto first = std::lower_bound(points.begin(), points.end(), std::max(axisX, plot.left()), byX);
+      auto last = std::lower_bound(first, points.end(), viewRight, byX);
+      first = first == points.begin() ? first : first - 1;
+      last = last == points.end() ? last : last + 1;
+      QPen pen(_content->curves[c].color, kPanelCurveWidth, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin);
+      painter.setPen(pen);
+      // Short pieces: QPainter's stroker slows down badly as one path grows.
+      for (auto piece = first; last - piece >= 2; piece += kPiecePoints - 1) {
+        const auto end = std::min(last, piece + static_cast<std::ptrdiff_t>(kPiecePoints));
+        painter.drawPolyline(&*piece, static_cast<int>(end - piece));
+        if (end == last) {
+          break;
+        }
+      }
+    }
+  }
+  painter.restore();
+
+  drawChartCursors(painter, geometry, cursors, _fontFamily, visible);
+
+  // What stays at the left of the view: the value labels, the unit over them, the left axis and
+  // the legend.
+  const QFontMetricsF metrics(painter.font());
+  painter.setPen(white(0.68));
+  for (const auto& [value, text] : panelScale.ticks) {
+    const double y = _yForValue(geometry, value);
+    const double width = metrics.horizontalAdvance(text);
+    drawTextAt(painter, text, QPointF(kRpmLabelX + axisOffset - width, y - metrics.height() / 2.0));
+  }
+  const QString unit = chartPanelUnit(_content->panel);
+  drawTextAt(painter, unit, QPointF(kRpmLabelX + axisOffset - metrics.horizontalAdvance(unit), 2.0));
+  painter.setPen(QPen(white(0.28), 1.0));
+  painter.drawLine(QLineF(axisX, plot.top(), axisX, plot.bottom()));
+
+  double legendX = axisX + 6.0;
+  const double legendMiddle = 2.0 + metrics.height() / 2.0;
+  const auto legendEntry = [&](const QString& label, const QPen& swatch) {
+    painter.setPen(swatch);
+    painter.drawLine(QLineF(legendX, legendMiddle, legendX + kSwatchWidth, legendMiddle));
+    painter.setPen(white(0.68));
+    drawTextAt(painter, label, QPointF(legendX + kSwatchWidth + 4.0, 2.0));
+    legendX += kSwatchWidth + 4.0 + metrics.horizontalAdvance(label) + kLegendGap;
+  };
+  for (const ChartPanelCurve& curve : _content->curves) {
+    legendEntry(curve.label, QPen(curve.color, 3.0, Qt::SolidLine, Qt::FlatCap));
+  }
+  if (_content->limit) {
+    legendEntry(_content->limitLabel, QPen(white(0.6), 1.0, Qt::DashLine));
+  }
+  painter.restore();
+}
+
+}  // namespace vorq
