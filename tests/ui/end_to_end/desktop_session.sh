@@ -165,13 +165,15 @@ chart_panels() {
 open_from_library() {
   # "Archivo" is the first menu, just under the 52-high header bar; "Biblioteca de vuelos..."
   # is the entry before the separator and "Salir", counted from the bottom. A busy machine may
-  # open the menu after the keys were sent: then the whole step is tried again.
+  # open the menu after the keys were sent: then the whole step is tried again. The window itself
+  # may take seconds to appear on such a machine, and Escape would close it, so the wait before
+  # trying again is long.
   library=""
   for _ in 1 2 3; do
     xdotool mousemove --window "$window" 30 68 click 1
     sleep 1
     xdotool key Up Up Return
-    for _ in $(seq 1 25); do
+    for _ in $(seq 1 75); do
       library=$(xdotool search --onlyvisible --name '^Biblioteca de vuelos' 2>/dev/null | head -n 1)
       [[ -n $library ]] && break 2
       sleep 0.2
