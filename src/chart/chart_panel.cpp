@@ -61,13 +61,13 @@ bool chartPanelAvailable(ChartPanel panel, const std::function<bool(std::string_
 
 ChartPanelSet::ChartPanelSet(std::initializer_list<ChartPanel> panels) {
   for (const ChartPanel panel : panels) {
-    _bits |= bit(panel);
+    _bits |= _bit(panel);
   }
 }
 
 ChartPanelSet ChartPanelSet::with(ChartPanel panel, bool shown) const {
   ChartPanelSet set = *this;
-  set._bits = shown ? (set._bits | bit(panel)) : (set._bits & static_cast<std::uint8_t>(~bit(panel)));
+  set._bits = shown ? (set._bits | _bit(panel)) : (set._bits & static_cast<std::uint8_t>(~_bit(panel)));
   return set;
 }
 

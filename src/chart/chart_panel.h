@@ -53,14 +53,14 @@ class ChartPanelSet {
   ChartPanelSet() = default;
   ChartPanelSet(std::initializer_list<ChartPanel> panels);
 
-  [[nodiscard]] bool contains(ChartPanel panel) const { return (_bits & bit(panel)) != 0; }
+  [[nodiscard]] bool contains(ChartPanel panel) const { return (_bits & _bit(panel)) != 0; }
   [[nodiscard]] ChartPanelSet with(ChartPanel panel, bool shown) const;
   [[nodiscard]] bool empty() const { return _bits == 0; }
 
   friend bool operator==(const ChartPanelSet&, const ChartPanelSet&) = default;
 
  private:
-  static std::uint8_t bit(ChartPanel panel) { return static_cast<std::uint8_t>(1U << static_cast<unsigned>(panel)); }
+  static std::uint8_t _bit(ChartPanel panel) { return static_cast<std::uint8_t>(1U << static_cast<unsigned>(panel)); }
   std::uint8_t _bits = 0;
 };
 
