@@ -43,7 +43,7 @@ class ColumnRangeIndexMemory {
 // group. A segment tree above the groups keeps the extremes of larger runs; it is small enough
 // to stay in the caches while a cursor is dragged. A query reads the rows of the two partial
 // blocks at its ends, one line per end, and walks the groups' tree; only a range within one
-// group reads its blocks' own extremes instead, a few lines. A cursor dragged over two
+// group reads its blocks' own extremes instead, at most a kilobyte. A cursor dragged over two
 // million rows thus costs about what it costs over a few hundred.
 //
 // The running sums carry about 106 bits, so the sums of a range, and its spread, keep the
@@ -51,8 +51,9 @@ class ColumnRangeIndexMemory {
 class ColumnRangeIndex {
  public:
   static constexpr std::size_t kBlockRows = 128;
-  // A group's tree over two million rows is some 30 KiB a column, and a range within one
-  // group reads at most a few lines of block extremes.
+  // The groups' tree over two million rows is some 8 KiB a column, so a table's columns keep
+  // theirs in the caches; a range within one group reads at most a kilobyte of block
+  // extremes.
   static constexpr std::size_t kGroupBlocks = 64;
 
   ColumnRangeIndex() = default;
