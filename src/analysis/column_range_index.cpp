@@ -38,6 +38,10 @@ std::size_t linesFor(std::size_t bytes) {
   return (bytes + kLine - 1) / kLine * kLine;
 }
 
+std::size_t groupsFor(std::size_t blocks) {
+  return (blocks + ColumnRangeIndex::kGroupBlocks - 1) / ColumnRangeIndex::kGroupBlocks;
+}
+
 }  // namespace
 
 ColumnRangeIndexMemory::ColumnRangeIndexMemory(std::size_t rows, std::size_t columns)
@@ -58,17 +62,23 @@ void* ColumnRangeIndexMemory::_take(std::size_t bytes) {
 
 std::size_t ColumnRangeIndex::memoryFor(std::size_t rows) {
   const std::size_t blocks = rows / kBlockRows;
-  return linesFor((blocks + 1) * sizeof(Boundary)) + linesFor(blocks * sizeof(Extremes));
+  return linesFor((blocks + 1) * sizeof(Boundary)) + linesFor(blocks * sizeof(Extremes)) +
+         linesFor(2 * groupsFor(blocks) * sizeof(Extremes));
 }
 
 template <typename T>
 ColumnRangeIndex::ColumnRangeIndex(EncodedValues<T> values, ColumnRangeIndexMemory& memory) {
   // Only whole blocks are indexed; the rows after the last one are read directly.
   _blockCount = values.size() / kBlockRows;
+  _groupCount = groupsFor(_blockCount);
   constexpr double kInfinity = std::numeric_limits<double>::infinity();
   const Extremes none{kInfinity, -kInfinity};
+  const auto joined = [](const Extremes& a, const Extremes& b) {
+    return Extremes{std::min(a.min, b.min), std::max(a.max, b.max)};
+  };
   _boundaries = {static_cast<Boundary*>(memory._take((_blockCount + 1) * sizeof(Boundary))), _blockCount + 1};
   std::uninitialized_fill(_boundaries.begin(), _boundaries.end(), Boundary{{}, {}, none, none});
+  _blockExtremes = {static_cast<Extremes*>(memory._take(_blockCount * sizeof(Extremes))), _blockCount};
   std::vector<std::uint64_t> presentBefore(_blockCount + 1, 0);
   DoubleDouble sum;
   DoubleDouble squares;
@@ -86,25 +96,34 @@ ColumnRangeIndex::ColumnRangeIndex(EncodedValues<T> values, ColumnRangeIndexMemo
       extremes.min = std::min(extremes.min, value);
       extremes.max = std::max(extremes.max, value);
     }
-    _boundaries[block].blockAfter = extremes;
+    std::construct_at(&_blockExtremes[block], extremes);
     Boundary& after = _boundaries[block + 1];
     after.sum = sum;
     after.squares = squares;
-    after.blockBefore = extremes;
     presentBefore[block + 1] = present;
   }
   if (present != _blockCount * kBlockRows) {
     _presentBeforeBoundary = std::move(presentBefore);
   }
-  _innerExtremes = {static_cast<Extremes*>(memory._take(_blockCount * sizeof(Extremes))), _blockCount};
-  std::uninitialized_fill(_innerExtremes.begin(), _innerExtremes.end(), none);
-  const auto node = [&](std::size_t index) {
-    return index >= _blockCount ? _boundaries[index - _blockCount].blockAfter : _innerExtremes[index];
-  };
-  for (std::size_t index = _blockCount; index-- > 1;) {
-    const Extremes left = node(2 * index);
-    const Extremes right = node(2 * index + 1);
-    _innerExtremes[index] = {std::min(left.min, right.min), std::max(left.max, right.max)};
+  _groupTree = {static_cast<Extremes*>(memory._take(2 * _groupCount * sizeof(Extremes))), 2 * _groupCount};
+  std::uninitialized_fill(_groupTree.begin(), _groupTree.end(), none);
+  for (std::size_t group = 0; group < _groupCount; ++group) {
+    const std::size_t first = group * kGroupBlocks;
+    const std::size_t end = std::min(first + kGroupBlocks, _blockCount);
+    Extremes running = none;
+    for (std::size_t block = first; block < end; ++block) {
+      running = joined(running, _blockExtremes[block]);
+      _boundaries[block + 1].fromGroupStart = running;
+    }
+    running = none;
+    for (std::size_t block = end; block-- > first;) {
+      running = joined(running, _blockExtremes[block]);
+      _boundaries[block].toGroupEnd = running;
+    }
+    _groupTree[_groupCount + group] = running;
+  }
+  for (std::size_t node = _groupCount; node-- > 1;) {
+    _groupTree[node] = joined(_groupTree[2 * node], _groupTree[2 * node + 1]);
   }
 }
 
@@ -146,10 +165,14 @@ void ColumnRangeIndex::prefetch(EncodedValues<T> values, RowRange rows) const {
     prefetchLine(&_presentBeforeBoundary[firstBlock]);
     prefetchLine(&_presentBeforeBoundary[endBlock]);
   }
-  for (std::size_t left = (firstBlock + _blockCount) / 2, right = (endBlock + _blockCount) / 2; left < right;
-       left /= 2, right /= 2) {
-    prefetchLine(&_innerExtremes[left]);
-    prefetchLine(&_innerExtremes[right - 1]);
+  const std::size_t firstGroup = firstBlock / kGroupBlocks;
+  const std::size_t lastGroup = (endBlock - 1) / kGroupBlocks;
+  if (firstGroup == lastGroup) {
+    prefetchRows(std::span<const Extremes>(_blockExtremes).subspan(firstBlock, endBlock - firstBlock));
+  } else if (firstGroup + 1 < lastGroup) {
+    // The groups' tree mostly stays in the caches; its leaves are the likeliest to have left.
+    prefetchLine(&_groupTree[_groupCount + firstGroup + 1]);
+    prefetchLine(&_groupTree[_groupCount + lastGroup - 1]);
   }
 }
 
@@ -172,26 +195,46 @@ RangeMoments ColumnRangeIndex::_blocks(std::size_t first, std::size_t end) const
   const DoubleDouble scaledM2 = DoubleDouble{count, 0.0} * squares - sum * sum;
   moments.mean = (sum.hi + sum.lo) / count;
   moments.m2 = std::max(0.0, (scaledM2.hi + scaledM2.lo) / count);
+  const std::size_t firstGroup = first / kGroupBlocks;
+  const std::size_t lastGroup = (end - 1) / kGroupBlocks;
+  Extremes extremes{moments.min, moments.max};
+  if (firstGroup != lastGroup) {
+    extremes = _groups(firstGroup + 1, lastGroup);
+    extremes.min = std::min({extremes.min, before.toGroupEnd.min, after.fromGroupStart.min});
+    extremes.max = std::max({extremes.max, before.toGroupEnd.max, after.fromGroupStart.max});
+  } else if (first % kGroupBlocks == 0) {
+    extremes = after.fromGroupStart;
+  } else if (end % kGroupBlocks == 0 || end == _blockCount) {
+    extremes = before.toGroupEnd;
+  } else {
+    for (std::size_t block = first; block < end; ++block) {
+      extremes.min = std::min(extremes.min, _blockExtremes[block].min);
+      extremes.max = std::max(extremes.max, _blockExtremes[block].max);
+    }
+  }
+  moments.min = extremes.min;
+  moments.max = extremes.max;
+  return moments;
+}
+
+ColumnRangeIndex::Extremes ColumnRangeIndex::_groups(std::size_t first, std::size_t end) const {
   // Whether a level takes its boundary node is as good as random: both are read and the choice
-  // is made without a branch. The blocks themselves come from the two boundary lines.
+  // is made without a branch.
   constexpr double kInfinity = std::numeric_limits<double>::infinity();
-  std::size_t left = first + _blockCount;
-  std::size_t right = end + _blockCount;
+  Extremes extremes{kInfinity, -kInfinity};
   const auto take = [&](bool taken, const Extremes& node) {
-    moments.min = std::min(moments.min, taken ? node.min : kInfinity);
-    moments.max = std::max(moments.max, taken ? node.max : -kInfinity);
+    extremes.min = std::min(extremes.min, taken ? node.min : kInfinity);
+    extremes.max = std::max(extremes.max, taken ? node.max : -kInfinity);
   };
-  take(left % 2 == 1, before.blockAfter);
-  take(right % 2 == 1, after.blockBefore);
-  for (left = (left + left % 2) / 2, right = (right - right % 2) / 2; left < right; left /= 2, right /= 2) {
+  for (std::size_t left = first + _groupCount, right = end + _groupCount; left < right; left /= 2, right /= 2) {
     const bool takeLeft = left % 2 == 1;
     const bool takeRight = right % 2 == 1;
-    take(takeLeft, _innerExtremes[left]);
-    take(takeRight, _innerExtremes[right - 1]);
+    take(takeLeft, _groupTree[left]);
+    take(takeRight, _groupTree[right - 1]);
     left += takeLeft ? 1 : 0;
     right -= takeRight ? 1 : 0;
   }
-  return moments;
+  return extremes;
 }
 
 template ColumnRangeIndex::ColumnRangeIndex(EncodedValues<float>, ColumnRangeIndexMemory&);

@@ -264,13 +264,21 @@ std::optional<RangeStatistics> SessionColumnStore::statistics(std::string_view c
 
 std::vector<std::optional<RangeStatistics>> SessionColumnStore::statistics(std::span<const StoredColumn* const> columns,
                                                                            RowRange rows) const {
-  for (const StoredColumn* column : columns) {
-    column->prefetch(rows);
+  // In a long session each column's query misses the caches a dozen times or so. Asking for
+  // every column's lines first leaves the processor waiting on the memory and then the memory
+  // idle while it computes; asking a few columns ahead keeps both busy, with no more fetches in
+  // flight than the processor tracks.
+  constexpr std::size_t kColumnsAhead = 3;
+  for (std::size_t i = 0; i < std::min(kColumnsAhead, columns.size()); ++i) {
+    columns[i]->prefetch(rows);
   }
   std::vector<std::optional<RangeStatistics>> figures;
   figures.reserve(columns.size());
-  for (const StoredColumn* column : columns) {
-    figures.push_back(column->moments(rows).statistics());
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (i + kColumnsAhead < columns.size()) {
+      columns[i + kColumnsAhead]->prefetch(rows);
+    }
+    figures.push_back(columns[i]->moments(rows).statistics());
   }
   return figures;
 }

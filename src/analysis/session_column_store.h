@@ -148,7 +148,8 @@ class SessionColumnStore {
   [[nodiscard]] std::optional<RangeStatistics> statistics(std::string_view channelId, std::chrono::microseconds from,
                                                           std::chrono::microseconds to) const;
   // The figures of several columns over the same rows, one per column, as a range table asks
-  // for them; what each needs from memory is asked for before any is computed.
+  // for them; what a column needs from memory is asked for a few columns before it is
+  // computed, so that fetching and computing overlap.
   [[nodiscard]] std::vector<std::optional<RangeStatistics>> statistics(std::span<const StoredColumn* const> columns,
                                                                        RowRange rows) const;
 

@@ -361,6 +361,60 @@ TEST(SessionColumnStoreTest, RangesAroundBlockBoundariesMatchTheReference) {
   }
 }
 
+// A session of a few groups of blocks and a short last one: every range whose ends lie at or
+// next to a group's edge, a block away from it or inside a group, so that the extremes come
+// from the boundary lines, the groups' tree or the blocks of one group. A rising and a falling
+// column place their extremes at the range's ends (a block too many or too few shows), and
+// spikes of unordered heights inside the groups show a group left out in the middle; the
+// falling column has no value through a whole group.
+TEST(SessionColumnStoreTest, RangesAcrossGroupsOfBlocksMatchTheReference) {
+  constexpr std::size_t kBlock = ColumnRangeIndex::kBlockRows;
+  constexpr std::size_t kGroup = ColumnRangeIndex::kGroupBlocks * kBlock;
+  constexpr std::size_t kRows = 3 * kGroup + 5 * kBlock + 17;
+  constexpr double kSpikes[] = {3.0, 1.0, 4.0, 2.0};
+  std::mt19937_64 random(31);
+  std::normal_distribution<double> noise(0.0, 0.5);
+  SessionBuilder builder;
+  builder.channel("rising", "float64");
+  builder.channel("falling", "float64");
+  builder.channel("spiky", "float64");
+  std::vector<double> rising;
+  std::vector<double> falling;
+  std::vector<double> spiky;
+  for (std::size_t row = 0; row < kRows; ++row) {
+    const auto position = static_cast<double>(row);
+    const std::size_t group = row / kGroup;
+    rising.push_back(position + noise(random));
+    falling.push_back(group == 1 ? std::nan("") : -position + noise(random));
+    const double peak = row % kGroup == kGroup / 3 ? 1000.0 * kSpikes[group] : 0.0;
+    const double trough = row % kGroup == 2 * kGroup / 3 ? 1000.0 * kSpikes[3 - group] : 0.0;
+    spiky.push_back(peak - trough + noise(random));
+    builder.elapsedUs.push_back(static_cast<std::int64_t>(row) * 1000);
+    builder.rows.push_back({VorqValue::ofReal(rising.back()),
+                            std::isnan(falling.back()) ? VorqValue() : VorqValue::ofReal(falling.back()),
+                            VorqValue::ofReal(spiky.back())});
+  }
+  const SessionColumnStore store(builder.build());
+
+  std::vector<std::size_t> ends = {0, 1, kRows - 1, kRows};
+  for (std::size_t edge = kGroup; edge < kRows; edge += kGroup) {
+    for (const std::size_t offset : {kBlock + 1, kBlock, std::size_t{1}}) {
+      ends.insert(ends.end(), {edge - offset, edge + offset});
+    }
+    ends.insert(ends.end(), {edge, edge - kGroup / 2 + 3});
+  }
+  for (const std::size_t first : ends) {
+    for (const std::size_t end : ends) {
+      if (first < end) {
+        SCOPED_TRACE(std::to_string(first) + " a " + std::to_string(end));
+        expectMatchesReference(*store.column("rising"), rising, {first, end});
+        expectMatchesReference(*store.column("falling"), falling, {first, end});
+        expectMatchesReference(*store.column("spiky"), spiky, {first, end});
+      }
+    }
+  }
+}
+
 // The degenerate ranges: one value, values missing throughout, nothing at all.
 TEST(SessionColumnStoreTest, RangesWithOneValueOrNoneGiveSensibleFigures) {
   SessionBuilder builder;
