@@ -176,12 +176,12 @@ TEST(ChartPanelPainterTest, ALinkRateHoldsThroughItsSecond) {
     return static_cast<int>(geometry.plot.bottom() -
                             geometry.plot.height() * (value - scale.low) / (scale.high - scale.low));
   };
-  const QColor red = frame.content->curves[0].color;
+  // The CRC errors' red, possibly cut by the top of the plot: strong red, little green.
   const auto curveNear = [&](std::int64_t timeMs, double value) {
     const int x = static_cast<int>(geometry.xForTime(timeMs));
     for (int y = yFor(value) - 1; y <= yFor(value) + 1; ++y) {
       const QRgb pixel = image.pixel(x, y);
-      if (qAlpha(pixel) > 200 && qRed(pixel) == red.red() && qGreen(pixel) < 0x70) {
+      if (qAlpha(pixel) > 100 && qRed(pixel) > 2 * qGreen(pixel)) {
         return true;
       }
     }
