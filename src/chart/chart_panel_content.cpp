@@ -137,9 +137,9 @@ std::optional<ChartPanelContent> chartPanelContent(ChartPanel panel,
       const std::span<const std::int64_t> elapsedUs = store->elapsedUs();
       content.curves.push_back(
           curve(definition,
-                pointSeries(countsPerSecond(
+                pointSeries(heldThroughEachSecond(countsPerSecond(
                     store->rowCount(), [elapsedUs](std::size_t row) { return elapsedUs[row] / 1000; },
-                    [column](std::size_t row) { return column->at(row); })),
+                    [column](std::size_t row) { return column->at(row); }))),
                 false));
     } else {
       content.curves.push_back(curve(definition, storedColumnSeries(store, *column)));
@@ -173,8 +173,8 @@ ChartPanelContent chartPanelContent(ChartPanel panel, std::span<const TelemetryS
       const std::string_view channel = definition.channel;
       content.curves.push_back(
           curve(definition,
-                pointSeries(countsPerSecond(samples.size(), timeMs,
-                                            [&](std::size_t row) { return sampleValue(samples[row], channel); })),
+                pointSeries(heldThroughEachSecond(countsPerSecond(
+                    samples.size(), timeMs, [&](std::size_t row) { return sampleValue(samples[row], channel); }))),
                 false));
     } else {
       content.curves.push_back(curve(definition, pointSeries(pointsOf(definition.channel))));

@@ -18,6 +18,10 @@ constexpr double kPanelCurveWidth = 1.5;
 constexpr std::size_t kPiecePoints = 32;
 constexpr double kLegendGap = 14.0;
 constexpr double kSwatchWidth = 14.0;
+// The row above the plot that holds the title, the legend and the unit.
+constexpr double kTopRowY = 2.0;
+constexpr double kTitleOpacity = 0.87;
+constexpr double kTitleGap = 22.0;
 
 QColor white(double opacity) {
   QColor color(Qt::white);
@@ -179,6 +183,7 @@ void ChartPanelPainter::setContent(std::shared_ptr<const ChartPanelContent> cont
   _scale.reset();
   _reducedKey.reset();
   _reduced.clear();
+  _layerKey.reset();
 }
 
 const ChartPanelScale& ChartPanelPainter::scale() {
@@ -221,24 +226,84 @@ void ChartPanelPainter::_ensureReduced(const RpmChartGeometry& geometry, double 
 
 void ChartPanelPainter::paint(QPainter& painter, QSizeF canvasSize, const RpmChartGeometry& timeAxis,
                               std::span<const ChartTimeTick> timeTicks, const ChartCursors& cursors, QRectF visible) {
+  const QRectF canvas(QPointF(0.0, 0.0), canvasSize);
+  visible = visible.isEmpty() ? canvas : visible.intersected(canvas);
   const RpmChartGeometry geometry = panelGeometry(canvasSize, timeAxis);
-  if (!geometry.hasPlotArea || !_content) {
+  if (visible.isEmpty() || !geometry.hasPlotArea || !_content) {
     return;
   }
   const double devicePixelRatio = painter.device() != nullptr ? painter.device()->devicePixelRatio() : 1.0;
-  const double axisOffset = visible.isEmpty() ? 0.0 : visible.left();
-  const double axisX = kPlotLeft + axisOffset;
-  const double viewRight = visible.isEmpty() ? canvasSize.width() : visible.right();
+  _ensureLayer(geometry, timeTicks, visible, devicePixelRatio);
+  painter.drawImage(visible.topLeft(), _layer);
+  drawChartCursors(painter, geometry, cursors, _fontFamily, visible);
+}
+
+QImage& ChartPanelPainter::_blankImage(QImage& image, QRectF visible, double devicePixelRatio) {
+  const QSize pixels(static_cast<int>(std::ceil(visible.width() * devicePixelRatio)),
+                     static_cast<int>(std::ceil(visible.height() * devicePixelRatio)));
+  if (image.size() != pixels) {
+    image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+  }
+  image.setDevicePixelRatio(devicePixelRatio);
+  image.fill(Qt::transparent);
+  return image;
+}
+
+void ChartPanelPainter::_ensureLayer(const RpmChartGeometry& geometry, std::span<const ChartTimeTick> timeTicks,
+                                     QRectF visible, double devicePixelRatio) {
+  LayerKey key{_content.get(),  geometry.canvasSize,  visible, geometry.plot,   geometry.startMs,
+               geometry.spanMs, geometry.drawsCurves, {},      devicePixelRatio};
+  key.timeGridXs.reserve(timeTicks.size());
+  for (const ChartTimeTick& tick : timeTicks) {
+    key.timeGridXs.push_back(tick.gridLine.x1());
+  }
+  if (_layerKey == key) {
+    return;
+  }
+  _ensureLabels(geometry, visible, devicePixelRatio);
+  QPainter layerPainter(&_blankImage(_layer, visible, devicePixelRatio));
+  layerPainter.translate(-visible.topLeft());
+  _drawScrollingPart(layerPainter, geometry, timeTicks, visible, devicePixelRatio);
+  // The labels lie in two strips the curves never reach: left of the value axis, and the row
+  // above the plot. Copying just those keeps a new live sample from blending the whole view.
+  const double axisRight = kPlotLeft + visible.left() + 1.0;
+  for (const QRectF& strip : {QRectF(QPointF(visible.left(), 0.0), QPointF(axisRight, visible.bottom())),
+                              QRectF(QPointF(axisRight, 0.0), QPointF(visible.right(), kPanelPlotTop))}) {
+    layerPainter.drawImage(
+        strip, _labels,
+        QRectF((strip.topLeft() - visible.topLeft()) * devicePixelRatio, strip.size() * devicePixelRatio));
+  }
+  _layerKey = std::move(key);
+}
+
+void ChartPanelPainter::_ensureLabels(const RpmChartGeometry& geometry, QRectF visible, double devicePixelRatio) {
+  LabelsKey key{_content->panel,        {},      scale().ticks,   geometry.plot.top(),
+                geometry.plot.bottom(), visible, devicePixelRatio};
+  for (const ChartPanelCurve& curve : _content->curves) {
+    key.legend.push_back({curve.label, curve.color.rgba()});
+  }
+  if (_content->limit) {
+    key.legend.push_back({_content->limitLabel, 0});
+  }
+  if (_labelsKey == key) {
+    return;
+  }
+  QPainter labelsPainter(&_blankImage(_labels, visible, devicePixelRatio));
+  labelsPainter.translate(-visible.topLeft());
+  _drawLabels(labelsPainter, geometry, visible);
+  _labelsKey = std::move(key);
+}
+
+void ChartPanelPainter::_drawScrollingPart(QPainter& painter, const RpmChartGeometry& geometry,
+                                           std::span<const ChartTimeTick> timeTicks, QRectF visible,
+                                           double devicePixelRatio) {
+  const double axisX = kPlotLeft + visible.left();
   const QRectF& plot = geometry.plot;
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.setRenderHint(QPainter::TextAntialiasing);
-  painter.setFont(chartAxisLabelFont(_fontFamily));
+  painter.setClipRect(QRectF(QPointF(axisX, 0.0), QPointF(geometry.canvasSize.width(), geometry.canvasSize.height())),
+                      Qt::IntersectClip);
   const ChartPanelScale& panelScale = scale();
-
-  // What scrolls, right of the fixed value axis.
-  painter.save();
-  painter.setClipRect(QRectF(QPointF(axisX, 0.0), QPointF(canvasSize.width(), canvasSize.height())), Qt::IntersectClip);
   painter.setPen(QPen(white(0.08), 1.0));
   for (const auto& [value, text] : panelScale.ticks) {
     const double y = _yForValue(geometry, value);
@@ -260,54 +325,80 @@ void ChartPanelPainter::paint(QPainter& painter, QSizeF canvasSize, const RpmCha
     painter.drawLine(QLineF(plot.left(), y, plot.right(), y));
   }
   if (geometry.drawsCurves) {
-    _ensureReduced(geometry, devicePixelRatio);
-    painter.setClipRect(plot, Qt::IntersectClip);
-    for (std::size_t c = 0; c < _reduced.size(); ++c) {
-      const std::vector<QPointF>& points = _reduced[c];
-      // Only what reaches the view goes to QPainter; the points are ordered by x.
-      const auto byX = [](const QPointF& point, double x) { return point.x() < x; };
-      auto first = std::lower_bound(points.begin(), points.end(), std::max(axisX, plot.left()), byX);
-      auto last = std::lower_bound(first, points.end(), viewRight, byX);
-      first = first == points.begin() ? first : first - 1;
-      last = last == points.end() ? last : last + 1;
-      QPen pen(_content->curves[c].color, kPanelCurveWidth, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin);
-      painter.setPen(pen);
-      // Short pieces: QPainter's stroker slows down badly as one path grows.
-      for (auto piece = first; last - piece >= 2; piece += kPiecePoints - 1) {
-        const auto end = std::min(last, piece + static_cast<std::ptrdiff_t>(kPiecePoints));
-        painter.drawPolyline(&*piece, static_cast<int>(end - piece));
-        if (end == last) {
-          break;
-        }
-      }
-    }
+    _drawCurves(painter, geometry, visible, devicePixelRatio);
   }
   painter.restore();
+}
 
-  drawChartCursors(painter, geometry, cursors, _fontFamily, visible);
-
-  // What stays at the left of the view: the value labels, the unit over them, the left axis and
-  // the legend.
+// What stays at the left of the view: the value labels, the unit over them, the left axis, the
+// title and the legend.
+void ChartPanelPainter::_drawLabels(QPainter& painter, const RpmChartGeometry& geometry, QRectF visible) {
+  const double axisOffset = visible.left();
+  const double axisX = kPlotLeft + axisOffset;
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.setFont(chartAxisLabelFont(_fontFamily));
   const QFontMetricsF metrics(painter.font());
   painter.setPen(white(0.68));
-  for (const auto& [value, text] : panelScale.ticks) {
+  for (const auto& [value, text] : scale().ticks) {
     const double y = _yForValue(geometry, value);
     const double width = metrics.horizontalAdvance(text);
     drawTextAt(painter, text, QPointF(kRpmLabelX + axisOffset - width, y - metrics.height() / 2.0));
   }
   const QString unit = chartPanelUnit(_content->panel);
-  drawTextAt(painter, unit, QPointF(kRpmLabelX + axisOffset - metrics.horizontalAdvance(unit), 2.0));
+  drawTextAt(painter, unit, QPointF(kRpmLabelX + axisOffset - metrics.horizontalAdvance(unit), kTopRowY));
   painter.setPen(QPen(white(0.28), 1.0));
-  painter.drawLine(QLineF(axisX, plot.top(), axisX, plot.bottom()));
+  painter.drawLine(QLineF(axisX, geometry.plot.top(), axisX, geometry.plot.bottom()));
+  _drawTitleAndLegend(painter, axisX + 6.0);
+}
 
-  double legendX = axisX + 6.0;
-  const double legendMiddle = 2.0 + metrics.height() / 2.0;
+void ChartPanelPainter::_drawCurves(QPainter& painter, const RpmChartGeometry& geometry, QRectF visible,
+                                    double devicePixelRatio) {
+  _ensureReduced(geometry, devicePixelRatio);
+  const QRectF& plot = geometry.plot;
+  painter.setClipRect(plot, Qt::IntersectClip);
+  for (std::size_t c = 0; c < _reduced.size(); ++c) {
+    const std::vector<QPointF>& points = _reduced[c];
+    // Only what reaches the view goes to QPainter; the points are ordered by x.
+    const auto byX = [](const QPointF& point, double x) { return point.x() < x; };
+    auto first = std::lower_bound(points.begin(), points.end(), std::max(kPlotLeft + visible.left(), plot.left()), byX);
+    auto last = std::lower_bound(first, points.end(), visible.right(), byX);
+    first = first == points.begin() ? first : first - 1;
+    last = last == points.end() ? last : last + 1;
+    QPen pen(_content->curves[c].color, kPanelCurveWidth, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin);
+    painter.setPen(pen);
+    // Short pieces: QPainter's stroker slows down badly as one path grows.
+    for (auto piece = first; last - piece >= 2; piece += kPiecePoints - 1) {
+      const auto end = std::min(last, piece + static_cast<std::ptrdiff_t>(kPiecePoints));
+      painter.drawPolyline(&*piece, static_cast<int>(end - piece));
+      if (end == last) {
+        break;
+      }
+    }
+  }
+}
+
+// The title leads the top row, a little brighter than the labels, and the legend follows it.
+void ChartPanelPainter::_drawTitleAndLegend(QPainter& painter, double left) {
+  const QFontMetricsF metrics(painter.font());
+  double x = left;
+  const QString title = chartPanelTitle(_content->panel);
+  painter.save();
+  QFont titleFont = painter.font();
+  titleFont.setWeight(QFont::DemiBold);
+  painter.setFont(titleFont);
+  painter.setPen(white(kTitleOpacity));
+  drawTextAt(painter, title, QPointF(x, kTopRowY));
+  x += QFontMetricsF(titleFont).horizontalAdvance(title) + kTitleGap;
+  painter.restore();
+
+  const double legendMiddle = kTopRowY + metrics.height() / 2.0;
   const auto legendEntry = [&](const QString& label, const QPen& swatch) {
     painter.setPen(swatch);
-    painter.drawLine(QLineF(legendX, legendMiddle, legendX + kSwatchWidth, legendMiddle));
+    painter.drawLine(QLineF(x, legendMiddle, x + kSwatchWidth, legendMiddle));
     painter.setPen(white(0.68));
-    drawTextAt(painter, label, QPointF(legendX + kSwatchWidth + 4.0, 2.0));
-    legendX += kSwatchWidth + 4.0 + metrics.horizontalAdvance(label) + kLegendGap;
+    drawTextAt(painter, label, QPointF(x + kSwatchWidth + 4.0, kTopRowY));
+    x += kSwatchWidth + 4.0 + metrics.horizontalAdvance(label) + kLegendGap;
   };
   for (const ChartPanelCurve& curve : _content->curves) {
     legendEntry(curve.label, QPen(curve.color, 3.0, Qt::SolidLine, Qt::FlatCap));
@@ -315,7 +406,6 @@ void ChartPanelPainter::paint(QPainter& painter, QSizeF canvasSize, const RpmCha
   if (_content->limit) {
     legendEntry(_content->limitLabel, QPen(white(0.6), 1.0, Qt::DashLine));
   }
-  painter.restore();
 }
 
 }  // namespace vorq

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include <QImage>
 #include <QPainter>
 #include <QPointF>
 #include <QRectF>
@@ -42,9 +43,12 @@ std::optional<std::pair<double, double>> chartPanelValueRange(const ChartPanelCo
 
 // Paints one panel under the RPM chart: its grid (the chart's time ticks and its own value
 // steps), the curves, the DShot limit, the measuring cursors, and, fixed at the left of the
-// view, the value labels with the unit and a small legend. The value range is found once per
-// content and the curves are reduced once per canvas size and time axis, so scrolling a zoomed
-// chart or moving a cursor does not go through the rows again.
+// view, the value labels with the unit, the panel's title and a small legend. The value range
+// is found once per content and the curves are reduced once per canvas size and time axis, so
+// scrolling a zoomed chart does not go through the rows again. Everything but the cursors is
+// kept as an image of the visible part, keyed by all it is drawn from, so a moved cursor or a
+// repaint with nothing new costs one image copy; the labels are kept apart, so a new live
+// sample redraws the grid and the curves but no text.
 class ChartPanelPainter {
  public:
   explicit ChartPanelPainter(QString fontFamily);
@@ -55,7 +59,8 @@ class ChartPanelPainter {
   [[nodiscard]] const ChartPanelScale& scale();
 
   // `timeAxis` is the RPM chart's geometry (for a canvas as wide as this one) and `timeTicks` its
-  // ticks; `visible` is the part of the canvas on screen (all of it when empty).
+  // ticks; `visible` is the part of the canvas on screen (all of it when empty). Only the cursors
+  // are drawn afresh on every call.
   void paint(QPainter& painter, QSizeF canvasSize, const RpmChartGeometry& timeAxis,
              std::span<const ChartTimeTick> timeTicks, const ChartCursors& cursors, QRectF visible = {});
 
@@ -73,14 +78,62 @@ class ChartPanelPainter {
     friend bool operator==(const ReducedKey&, const ReducedKey&) = default;
   };
 
+  struct LayerKey {
+    const ChartPanelContent* content = nullptr;
+    QSizeF canvasSize;
+    QRectF visible;
+    QRectF plot;
+    std::int64_t startMs = 0;
+    std::int64_t spanMs = 1;
+    bool drawsCurves = false;
+    std::vector<double> timeGridXs;
+    double devicePixelRatio = 1.0;
+
+    friend bool operator==(const LayerKey&, const LayerKey&) = default;
+  };
+
+  // What the fixed labels are drawn from: they change far less often than the curves.
+  struct LegendEntry {
+    QString label;
+    QRgb color = 0;
+
+    friend bool operator==(const LegendEntry&, const LegendEntry&) = default;
+  };
+  struct LabelsKey {
+    ChartPanel panel = ChartPanel::command;
+    std::vector<LegendEntry> legend;
+    std::vector<std::pair<double, QString>> ticks;
+    double plotTop = 0.0;
+    double plotBottom = 0.0;
+    QRectF visible;
+    double devicePixelRatio = 1.0;
+
+    friend bool operator==(const LabelsKey&, const LabelsKey&) = default;
+  };
+
   void _ensureReduced(const RpmChartGeometry& geometry, double devicePixelRatio);
   [[nodiscard]] double _yForValue(const RpmChartGeometry& geometry, double value);
+  // `image` cleared to transparent, sized for `visible`.
+  static QImage& _blankImage(QImage& image, QRectF visible, double devicePixelRatio);
+  void _ensureLayer(const RpmChartGeometry& geometry, std::span<const ChartTimeTick> timeTicks, QRectF visible,
+                    double devicePixelRatio);
+  void _ensureLabels(const RpmChartGeometry& geometry, QRectF visible, double devicePixelRatio);
+  void _drawScrollingPart(QPainter& painter, const RpmChartGeometry& geometry, std::span<const ChartTimeTick> timeTicks,
+                          QRectF visible, double devicePixelRatio);
+  void _drawCurves(QPainter& painter, const RpmChartGeometry& geometry, QRectF visible, double devicePixelRatio);
+  void _drawLabels(QPainter& painter, const RpmChartGeometry& geometry, QRectF visible);
+  void _drawTitleAndLegend(QPainter& painter, double left);
 
   QString _fontFamily;
   std::shared_ptr<const ChartPanelContent> _content;
   std::optional<ChartPanelScale> _scale;
   std::optional<ReducedKey> _reducedKey;
   std::vector<std::vector<QPointF>> _reduced;
+  // Grid, curves and, copied in from `_labels`, the fixed labels: everything but the cursors.
+  std::optional<LayerKey> _layerKey;
+  QImage _layer;
+  std::optional<LabelsKey> _labelsKey;
+  QImage _labels;
 };
 
 // A curve's points reduced to what one device pixel column can show: its first and last point

@@ -89,4 +89,14 @@ std::vector<ChartPanelPoint> countsPerSecond(std::size_t rows, const std::functi
   return seconds;
 }
 
+std::vector<ChartPanelPoint> heldThroughEachSecond(const std::vector<ChartPanelPoint>& perSecond) {
+  std::vector<ChartPanelPoint> steps;
+  steps.reserve(perSecond.size() * 2);
+  for (const ChartPanelPoint& second : perSecond) {
+    steps.push_back(second);
+    steps.push_back({second.timeMs + 1000, second.value});
+  }
+  return steps;
+}
+
 }  // namespace vorq

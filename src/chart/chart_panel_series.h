@@ -44,4 +44,8 @@ std::shared_ptr<const ChartPanelSeries> pointSeries(std::vector<ChartPanelPoint>
 std::vector<ChartPanelPoint> countsPerSecond(std::size_t rows, const std::function<std::int64_t(std::size_t)>& timeMs,
                                              const std::function<double(std::size_t)>& count);
 
+// Per-second counts as steps: each count holds from the start of its second to the start of the
+// next, so a lone event reads as one flat second rather than a spike.
+std::vector<ChartPanelPoint> heldThroughEachSecond(const std::vector<ChartPanelPoint>& perSecond);
+
 }  // namespace vorq

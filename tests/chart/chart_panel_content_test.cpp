@@ -47,6 +47,14 @@ std::vector<double> valuesOf(const ChartPanelCurve& curve) {
   return values;
 }
 
+std::vector<ChartPanelPoint> pointsOf(const ChartPanelCurve& curve) {
+  std::vector<ChartPanelPoint> points;
+  for (std::size_t i = 0; i < curve.series->size(); ++i) {
+    points.push_back({curve.series->timeMs(i), curve.series->value(i)});
+  }
+  return points;
+}
+
 std::vector<ChartPanelPoint> counted(const std::vector<std::pair<std::int64_t, double>>& rows) {
   return countsPerSecond(
       rows.size(), [&](std::size_t row) { return rows[row].first; }, [&](std::size_t row) { return rows[row].second; });
@@ -160,8 +168,22 @@ TEST(ChartPanelContentTest, LiveLinkPanelCountsTheSamplesCounters) {
   const ChartPanelContent link = chartPanelContent(ChartPanel::link, samples, std::nullopt);
   ASSERT_EQ(link.curves.size(), 2U);
   // 0 and 400 ms fall in second 0 (+2); 800 ms too, where the counter restarted at 1 (+1);
-  // 1200 ms in second 1 (+1).
-  EXPECT_EQ(valuesOf(link.curves[0]), (std::vector<double>{3, 1}));
+  // 1200 ms in second 1 (+1). Each count holds through its second.
+  EXPECT_EQ(pointsOf(link.curves[0]), (std::vector<ChartPanelPoint>{{0, 3}, {1000, 3}, {1000, 1}, {2000, 1}}));
+}
+
+TEST(ChartPanelContentTest, RecordedLinkPanelHoldsEachSecondsCountThroughTheSecond) {
+  // Rows every 100 ms: one CRC error in second 1, none after.
+  std::vector<double> crc(30, 0);
+  for (std::size_t row = 15; row < crc.size(); ++row) {
+    crc[row] = 1;
+  }
+  const std::optional<ChartPanelContent> link =
+      chartPanelContent(ChartPanel::link, storeOf({{"esc.telemetry_crc_errors", crc}}), {});
+  ASSERT_TRUE(link);
+  ASSERT_EQ(link->curves.size(), 1U);
+  EXPECT_EQ(pointsOf(link->curves[0]),
+            (std::vector<ChartPanelPoint>{{0, 0}, {1000, 0}, {1000, 1}, {2000, 1}, {2000, 0}, {3000, 0}}));
 }
 
 struct ScaleCase {

@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,7 +18,9 @@
 #include <QTableWidget>
 
 #include "analysis/session_column_store.h"
+#include "chart/chart_panel_content.h"
 #include "chart/widgets/chart_legend_item.h"
+#include "chart/widgets/chart_panel_canvas.h"
 #include "chart/widgets/rpm_chart_canvas.h"
 #include "chart/widgets/scrollable_rpm_chart.h"
 #include "chart_test_support.h"
@@ -282,6 +285,69 @@ TEST_F(ScrollableRpmChartTest, PointerMovesSetTheReadOutPositionAndLeavingClears
   QApplication::sendEvent(area, &leave);
   EXPECT_FALSE(_chart.hoverPosition());
   EXPECT_NE(area->grab().toImage(), hovered);
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter final : public QObject {
+ public:
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    paints += event->type() == QEvent::Paint ? 1 : 0;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+std::shared_ptr<const ChartPanelContent> flatPanel(double value) {
+  auto content = std::make_shared<ChartPanelContent>();
+  content->panel = ChartPanel::command;
+  content->curves.push_back(
+      {QStringLiteral("Mando"), QColor(0xFF40C4FF), pointSeries({{0, value}, {15'000, value}, {30'000, value}}), {}});
+  return content;
+}
+
+TEST_F(ScrollableRpmChartTest, APanelRepaintsWithTheChartsCursorsAndItsNewContent) {
+  _chart.setPanelContents({flatPanel(400)});
+  _chart.setShownPanels({ChartPanel::command});
+  settle();
+  auto* panel = find<ChartPanelCanvas>("rpm-panel-command");
+  ASSERT_NE(panel, nullptr);
+  PaintCounter counter(panel);
+  const QImage first = panel->grab().toImage();
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    bool backToFirst;
+  };
+  const std::vector<Step> steps{
+      {"cursor A set on the chart",
+       [this] {
+         _chart.setCursors({15'000, std::nullopt});
+       },
+       false},
+      {"a range between the cursors",
+       [this] {
+         _chart.setCursors({9'000, 21'000});
+       },
+       false},
+      {"cursors cleared", [this] { _chart.setCursors({}); }, true},
+      {"the next content, as a live sample brings it", [this] { _chart.setPanelContents({flatPanel(800)}); }, false},
+  };
+  QImage previous = first;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    const int paintsBefore = counter.paints;
+    step.change();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints > paintsBefore; }, 2'000)) << "a repaint is asked for";
+    const QImage shown = panel->grab().toImage();
+    EXPECT_NE(shown, previous);
+    if (step.backToFirst) {
+      EXPECT_EQ(shown, first);
+    }
+    previous = shown;
+  }
 }
 
 class ChartCursorTest : public ScrollableRpmChartTest {
