@@ -90,5 +90,23 @@ TEST(ChartCursorReadOutTest, CursorTimesKeepTheirMilliseconds) {
   EXPECT_EQ(formatCursorTime(-1'005).toStdString(), "-1.005 s");
 }
 
+TEST(ChartCursorReadOutTest, HtmlColoursEachLabelEscapesTheTextAndFallsBackToTheHint) {
+  const std::vector<CursorReadOutEntry> entries = {
+      {QStringLiteral("A"), QStringLiteral("1.000 s"), QColor(Qt::white)},
+      {QStringLiteral("Δ <x>"), QStringLiteral("a & b"), QColor(255, 0, 0)}};
+  EXPECT_EQ(cursorReadOutHtml(entries, CursorReadOutWrap::singleLine).toStdString(),
+            "<span style=\"color:#ffffff\">A&nbsp;<b>1.000 s</b></span>&nbsp;&nbsp;&nbsp;"
+            "<span style=\"color:#ff0000\">Δ &lt;x&gt;&nbsp;<b>a &amp; b</b></span>");
+  // Only the wrapping form has a breakable space, and only between the entries.
+  EXPECT_EQ(cursorReadOutHtml(entries, CursorReadOutWrap::betweenEntries),
+            cursorReadOutHtml(entries, CursorReadOutWrap::singleLine)
+                .replace(QStringLiteral("&nbsp;&nbsp;&nbsp;"), QStringLiteral("&nbsp;&nbsp;&nbsp; ")));
+  EXPECT_EQ(cursorReadOutHtml({entries[0]}, CursorReadOutWrap::betweenEntries),
+            cursorReadOutHtml({entries[0]}, CursorReadOutWrap::singleLine));
+  for (const CursorReadOutWrap wrap : {CursorReadOutWrap::singleLine, CursorReadOutWrap::betweenEntries}) {
+    EXPECT_TRUE(cursorReadOutHtml({}, wrap).contains(QStringLiteral("Esc: borrar")));
+  }
+}
+
 }  // namespace
 }  // namespace vorq
