@@ -8,6 +8,7 @@
 
 #include "chart/chart_cursor_drawing.h"
 #include "chart/chart_text_metrics.h"
+#include "chart/chart_white.h"
 
 namespace vorq {
 
@@ -18,12 +19,6 @@ constexpr double kPanelCurveWidth = 1.5;
 constexpr std::size_t kPiecePoints = 32;
 constexpr double kLegendGap = 14.0;
 constexpr double kSwatchWidth = 14.0;
-
-QColor white(double opacity) {
-  QColor color(Qt::white);
-  color.setAlphaF(static_cast<float>(opacity));
-  return color;
-}
 
 // 1, 2 or 5 times a power of ten, the smallest not below `wanted`.
 double niceStep(double wanted) {
