@@ -22,6 +22,14 @@ struct CursorReadOutEntry {
   friend bool operator==(const CursorReadOutEntry&, const CursorReadOutEntry&) = default;
 };
 
+// Whether a read-out that does not fit its label may go on over more than one line.
+enum class CursorReadOutWrap { singleLine, betweenEntries };
+
+// What the cursor read-out label shows: the entries on one line, each label in its colour with
+// the value in bold; with no entries, the hint on how to set the cursors. `betweenEntries`
+// lets a word-wrapping label break between two entries but never inside one.
+QString cursorReadOutHtml(const std::vector<CursorReadOutEntry>& entries, CursorReadOutWrap wrap);
+
 // A cursor's time: seconds with milliseconds, "3.250 s", so two close samples still differ.
 QString formatCursorTime(std::int64_t milliseconds);
 

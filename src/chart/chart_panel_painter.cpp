@@ -8,6 +8,8 @@
 
 #include "chart/chart_cursor_drawing.h"
 #include "chart/chart_text_metrics.h"
+#include "chart/chart_time_ticks.h"
+#include "chart/chart_white.h"
 
 namespace vorq {
 
@@ -22,23 +24,6 @@ constexpr double kSwatchWidth = 14.0;
 constexpr double kTopRowY = 2.0;
 constexpr double kTitleOpacity = 0.87;
 constexpr double kTitleGap = 22.0;
-
-QColor white(double opacity) {
-  QColor color(Qt::white);
-  color.setAlphaF(static_cast<float>(opacity));
-  return color;
-}
-
-// 1, 2 or 5 times a power of ten, the smallest not below `wanted`.
-double niceStep(double wanted) {
-  const double power = std::pow(10.0, std::floor(std::log10(wanted)));
-  for (const double factor : {1.0, 2.0, 5.0, 10.0}) {
-    if (factor * power >= wanted * (1.0 - 1e-9)) {
-      return factor * power;
-    }
-  }
-  return 10.0 * power;
-}
 
 QString tickText(double value, double step) {
   const int decimals = step >= 1.0 ? 0 : static_cast<int>(std::ceil(-std::log10(step) - 1e-9));

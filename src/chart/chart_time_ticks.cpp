@@ -27,6 +27,16 @@ std::int64_t floorDiv(std::int64_t value, std::int64_t divisor) {
 
 }  // namespace
 
+double niceStep(double wanted) {
+  const double power = std::pow(10.0, std::floor(std::log10(wanted)));
+  for (const double factor : {1.0, 2.0, 5.0, 10.0}) {
+    if (factor * power >= wanted * (1.0 - 1e-9)) {
+      return factor * power;
+    }
+  }
+  return 10.0 * power;
+}
+
 const std::vector<std::int64_t>& niceTimeTickSteps() {
   static const std::vector<std::int64_t> steps{100,
                                                200,

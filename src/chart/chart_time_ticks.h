@@ -24,6 +24,10 @@ const std::vector<std::int64_t>& niceTimeTickSteps();
 // seconds, so when the range reaches a minute (`reachesMinuteForm`) no step under 1 s is taken.
 std::int64_t chooseTimeTickStep(double viewMs, double viewPixels, double minimumSpacing, bool reachesMinuteForm);
 
+// Any axis's step: 1, 2 or 5 times a power of ten, the smallest not below `wanted` (> 0). A
+// `wanted` above one of them only by rounding error, one part in a billion, still takes it.
+double niceStep(double wanted);
+
 struct ChartTimeTick {
   std::int64_t timeMs = 0;
   QLineF gridLine;

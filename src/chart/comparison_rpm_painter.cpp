@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "chart/chart_tick_format.h"
+#include "chart/chart_time_ticks.h"
 #include "chart/rpm_curve.h"
 
 namespace vorq {
@@ -18,15 +19,9 @@ constexpr double kBottomMargin = 26.0;
 constexpr double kTopMargin = 8.0;
 constexpr double kRightMargin = 12.0;
 
-// A step of 1, 2 or 5 times a power of ten that cuts `span` into at most `most` parts.
-double niceStep(double span, int most) {
-  const double raw = span / most;
-  const double power = std::pow(10.0, std::floor(std::log10(raw)));
-  for (const double factor : {1.0, 2.0, 5.0, 10.0}) {
-    if (factor * power >= raw) return factor * power;
-  }
-  return 10.0 * power;
-}
+// The grid cuts the RPM axis into at most this many steps, and the time axis into at most that.
+constexpr double kMostRpmSteps = 6.0;
+constexpr double kMostTimeSteps = 8.0;
 
 struct Envelope {
   double low = std::numeric_limits<double>::infinity();
@@ -133,7 +128,7 @@ void paintComparisonChart(QPainter& painter, const QRectF& area, std::span<const
   painter.setRenderHint(QPainter::Antialiasing, true);
 
   // Grid and labels: RPM up the left, seconds of the aligned time along the bottom.
-  const double rpmStep = niceStep(topRpm, 6);
+  const double rpmStep = niceStep(topRpm / kMostRpmSteps);
   for (double rpm = 0.0; rpm <= topRpm; rpm += rpmStep) {
     const double y = plot.bottom() - rpm / topRpm * plot.height();
     painter.setPen(QPen(look.grid, 1.0));
@@ -143,7 +138,7 @@ void paintComparisonChart(QPainter& painter, const QRectF& area, std::span<const
                      formatRpmTick(std::llround(rpm)));
   }
   const double spanMs = std::max(1.0, static_cast<double>(span.toUs - span.fromUs) / 1000.0);
-  const double timeStep = niceStep(spanMs, 8);
+  const double timeStep = niceStep(spanMs / kMostTimeSteps);
   for (double ms = std::ceil(static_cast<double>(span.fromUs) / 1000.0 / timeStep) * timeStep;
        ms <= static_cast<double>(span.toUs) / 1000.0; ms += timeStep) {
     const double x = plot.left() + (ms - static_cast<double>(span.fromUs) / 1000.0) / spanMs * plot.width();

@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 
 #include "chart/chart_text_metrics.h"
+#include "chart/chart_white.h"
 
 namespace vorq {
 
@@ -22,12 +23,6 @@ constexpr std::size_t kPieceStep = kPiecePoints - 2;
 // How far a stroke can reach sideways beyond its points: half the width times the miter limit,
 // rounded up.
 constexpr double kStrokeReach = 8.0;
-
-QColor white(double opacity) {
-  QColor color(Qt::white);
-  color.setAlphaF(static_cast<float>(opacity));
-  return color;
-}
 
 QPen linePen(double opacity) {
   return QPen(white(opacity), 1.0);

@@ -37,6 +37,36 @@ TEST(ChartCursorsTest, ClicksSetAThenBAndAThirdClickStartsOver) {
   EXPECT_FALSE((ChartCursors{900, std::nullopt}.range()));
 }
 
+TEST(ChartCursorsTest, ADragMovesTheLineItHoldsAndARangeDragMovesB) {
+  constexpr std::optional<std::int64_t> kNone;
+  struct Case {
+    const char* what;
+    ChartCursors before;
+    CursorDrag drag;
+    std::optional<std::int64_t> to;
+    ChartCursors after;
+  };
+  const Case cases[] = {
+      {"dragging A moves A only", {100, 900}, CursorDrag::cursorA, 300, {300, 900}},
+      {"dragging B moves B only", {100, 900}, CursorDrag::cursorB, 700, {100, 700}},
+      {"a range drag moves its far end", {400, 400}, CursorDrag::range, 650, {400, 650}},
+      {"a range dragged back before its start", {400, 400}, CursorDrag::range, 150, {400, 150}},
+      {"A dragged past B stays A", {100, 900}, CursorDrag::cursorA, 950, {950, 900}},
+      {"B dragged before A stays B", {100, 900}, CursorDrag::cursorB, 50, {100, 50}},
+      {"dragging the only cursor", {200, kNone}, CursorDrag::cursorA, 250, {250, kNone}},
+      {"a line dragged where there is no time is cleared", {100, 900}, CursorDrag::cursorB, kNone, {100, kNone}},
+      {"A dragged where there is no time is cleared", {100, 900}, CursorDrag::cursorA, kNone, {kNone, 900}},
+      {"a press not yet a drag changes nothing", {100, 900}, CursorDrag::click, 500, {100, 900}},
+      {"no drag changes nothing", {100, 900}, CursorDrag::none, 500, {100, 900}},
+      {"nor does it without a time", {100, 900}, CursorDrag::none, kNone, {100, 900}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.before.draggedTo(c.drag, c.to), c.after) << c.what;
+  }
+  EXPECT_EQ((ChartCursors{950, 900}.range()), (std::pair<std::int64_t, std::int64_t>{900, 950}))
+      << "crossed cursors still span their range in time order";
+}
+
 using Entries = std::vector<std::string>;
 
 Entries readOutTexts(const RpmChartSeries& samples, ChartCursors cursors, RpmCurveVisibility curves = {}) {
@@ -88,6 +118,24 @@ TEST(ChartCursorReadOutTest, CursorTimesKeepTheirMilliseconds) {
   EXPECT_EQ(formatCursorTime(7).toStdString(), "0.007 s");
   EXPECT_EQ(formatCursorTime(75'250).toStdString(), "75.250 s");
   EXPECT_EQ(formatCursorTime(-1'005).toStdString(), "-1.005 s");
+}
+
+TEST(ChartCursorReadOutTest, HtmlColoursEachLabelEscapesTheTextAndFallsBackToTheHint) {
+  const std::vector<CursorReadOutEntry> entries = {
+      {QStringLiteral("A"), QStringLiteral("1.000 s"), QColor(Qt::white)},
+      {QStringLiteral("Δ <x>"), QStringLiteral("a & b"), QColor(255, 0, 0)}};
+  EXPECT_EQ(cursorReadOutHtml(entries, CursorReadOutWrap::singleLine).toStdString(),
+            "<span style=\"color:#ffffff\">A&nbsp;<b>1.000 s</b></span>&nbsp;&nbsp;&nbsp;"
+            "<span style=\"color:#ff0000\">Δ &lt;x&gt;&nbsp;<b>a &amp; b</b></span>");
+  // Only the wrapping form has a breakable space, and only between the entries.
+  EXPECT_EQ(cursorReadOutHtml(entries, CursorReadOutWrap::betweenEntries),
+            cursorReadOutHtml(entries, CursorReadOutWrap::singleLine)
+                .replace(QStringLiteral("&nbsp;&nbsp;&nbsp;"), QStringLiteral("&nbsp;&nbsp;&nbsp; ")));
+  EXPECT_EQ(cursorReadOutHtml({entries[0]}, CursorReadOutWrap::betweenEntries),
+            cursorReadOutHtml({entries[0]}, CursorReadOutWrap::singleLine));
+  for (const CursorReadOutWrap wrap : {CursorReadOutWrap::singleLine, CursorReadOutWrap::betweenEntries}) {
+    EXPECT_TRUE(cursorReadOutHtml({}, wrap).contains(QStringLiteral("Esc: borrar")));
+  }
 }
 
 }  // namespace

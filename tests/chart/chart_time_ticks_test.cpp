@@ -39,6 +39,37 @@ TEST(ChartTimeTicksTest, StepIsTheSmallestNiceOneThatKeepsLabelsApartAndThreeInV
   }
 }
 
+TEST(ChartTimeTicksTest, NiceStepIsTheSmallestOneTwoOrFiveTimesAPowerOfTenNotBelowTheWish) {
+  struct Case {
+    double wanted;
+    double step;
+  };
+  const Case cases[] = {
+      {1.0, 1.0},
+      {1.01, 2.0},
+      {2.0, 2.0},
+      {2.5, 5.0},
+      {5.0, 5.0},
+      {5.5, 10.0},
+      {9.99, 10.0},
+      {10.0, 10.0},
+      {0.3, 0.5},
+      {0.07, 0.1},
+      {0.15, 0.2},
+      {2'000.0, 2'000.0},
+      {2'001.0, 5'000.0},
+      {1.5e6, 2e6},
+      {12'000.0 / 6.0, 2'000.0},
+      // Rounding error above a nice step does not push it to the next one; a real excess does.
+      {0.1 * 3.0 / 1.5, 0.2},
+      {2.0 * (1.0 + 1e-12), 2.0},
+      {2.0 * (1.0 + 1e-6), 5.0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_DOUBLE_EQ(niceStep(c.wanted), c.step) << "wanted " << c.wanted;
+  }
+}
+
 struct TickFixture {
   RpmChartGeometry geometry;
   std::vector<ChartTimeTick> ticks;

@@ -12,14 +12,10 @@ namespace {
 constexpr int kRowHeight = 22;
 constexpr int kSpacing = 4;
 
-const QString kHint = QStringLiteral(
-    "Clic: cursor A · Mayús+clic o segundo clic: cursor B · "
-    "arrastrar bajo la gráfica: intervalo · Esc: borrar");
-
 }  // namespace
 
 ChartCursorPanel::ChartCursorPanel(QWidget* parent) : QWidget(parent) {
-  _readOut = new QLabel(kHint, this);
+  _readOut = new QLabel(cursorReadOutHtml({}, CursorReadOutWrap::singleLine), this);
   _readOut->setObjectName(QStringLiteral("rpm-cursor-read-out"));
   _readOut->setTextFormat(Qt::RichText);
   _readOut->setFixedHeight(kRowHeight);
@@ -53,16 +49,7 @@ ChartCursorPanel::ChartCursorPanel(QWidget* parent) : QWidget(parent) {
 }
 
 void ChartCursorPanel::showReadOut(const std::vector<CursorReadOutEntry>& entries) {
-  if (entries.empty()) {
-    _readOut->setText(kHint);
-    return;
-  }
-  QStringList parts;
-  for (const CursorReadOutEntry& entry : entries) {
-    parts << QStringLiteral("<span style=\"color:%1\">%2&nbsp;<b>%3</b></span>")
-                 .arg(entry.color.name(), entry.label.toHtmlEscaped(), entry.value.toHtmlEscaped());
-  }
-  _readOut->setText(parts.join(QStringLiteral("&nbsp;&nbsp;&nbsp;")));
+  _readOut->setText(cursorReadOutHtml(entries, CursorReadOutWrap::singleLine));
 }
 
 void ChartCursorPanel::showStatistics(const std::optional<std::vector<ChartRangeStatisticsRow>>& rows) {

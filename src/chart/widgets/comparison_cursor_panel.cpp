@@ -11,15 +11,11 @@ namespace {
 
 constexpr int kRowHeight = 22;
 
-const QString kHint = QStringLiteral(
-    "Clic: cursor A · Mayús+clic o segundo clic: cursor B · "
-    "arrastrar bajo la gráfica: intervalo · Esc: borrar");
-
 }  // namespace
 
 ComparisonCursorPanel::ComparisonCursorPanel(QWidget* parent)
     : QWidget(parent),
-      _readOut(new QLabel(kHint, this)),
+      _readOut(new QLabel(cursorReadOutHtml({}, CursorReadOutWrap::betweenEntries), this)),
       _tableTitle(new QLabel(QStringLiteral("Estadística del intervalo · RPM medidas"), this)),
       _table(new QTableWidget(this)) {
   _readOut->setObjectName(QStringLiteral("comparison-cursor-read-out"));
@@ -50,16 +46,7 @@ ComparisonCursorPanel::ComparisonCursorPanel(QWidget* parent)
 }
 
 void ComparisonCursorPanel::showReadOut(const std::vector<CursorReadOutEntry>& entries) {
-  if (entries.empty()) {
-    _readOut->setText(kHint);
-    return;
-  }
-  QStringList parts;
-  for (const CursorReadOutEntry& entry : entries) {
-    parts << QStringLiteral("<span style=\"color:%1\">%2&nbsp;<b>%3</b></span>")
-                 .arg(entry.color.name(), entry.label.toHtmlEscaped(), entry.value.toHtmlEscaped());
-  }
-  _readOut->setText(parts.join(QStringLiteral("&nbsp;&nbsp;&nbsp; ")));
+  _readOut->setText(cursorReadOutHtml(entries, CursorReadOutWrap::betweenEntries));
 }
 
 void ComparisonCursorPanel::showStatistics(const std::optional<std::vector<analysis::ComparedRangeLine>>& lines,

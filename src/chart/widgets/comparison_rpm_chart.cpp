@@ -60,50 +60,41 @@ void ComparisonRpmChart::mousePressEvent(QMouseEvent* event) {
     return cursor && std::abs(plotFrame.xForTime(*cursor) - position.x()) <= kCursorGrabDistance;
   };
   if (near(_cursors.b)) {
-    _drag = Drag::cursorB;
+    _drag = CursorDrag::cursorB;
   } else if (near(_cursors.a)) {
-    _drag = Drag::cursorA;
+    _drag = CursorDrag::cursorA;
   } else if (position.y() > plotFrame.plot.bottom()) {
-    _drag = Drag::range;
+    _drag = CursorDrag::range;
     const std::int64_t time = plotFrame.timeAt(position.x());
     setCursors({time, time});
   } else {
-    _drag = Drag::click;
+    _drag = CursorDrag::click;
   }
 }
 
 void ComparisonRpmChart::_dragTo(double x) {
-  const std::int64_t time = frame().timeAt(x);
-  ChartCursors cursors = _cursors;
-  switch (_drag) {
-    case Drag::cursorA: cursors.a = time; break;
-    case Drag::cursorB:
-    case Drag::range: cursors.b = time; break;
-    case Drag::none:
-    case Drag::click: return;
-  }
-  setCursors(cursors);
+  setCursors(_cursors.draggedTo(_drag, frame().timeAt(x)));
 }
 
 void ComparisonRpmChart::mouseMoveEvent(QMouseEvent* event) {
-  if (_drag != Drag::none && _drag != Drag::click) {
+  if (_drag != CursorDrag::none && _drag != CursorDrag::click) {
     _dragTo(event->position().x());
   }
   QWidget::mouseMoveEvent(event);
 }
 
 void ComparisonRpmChart::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton || _drag == Drag::none) {
+  if (event->button() != Qt::LeftButton || _drag == CursorDrag::none) {
     QWidget::mouseReleaseEvent(event);
     return;
   }
   const QPointF moved = event->position() - _pressPosition;
-  if (_drag == Drag::click && std::abs(moved.x()) <= kClickSlack && std::abs(moved.y()) <= kClickSlack) {
+  if (_drag == CursorDrag::click && std::abs(moved.x()) <= kClickSlack && std::abs(moved.y()) <= kClickSlack) {
     setCursors(_cursors.clicked(frame().timeAt(event->position().x()), event->modifiers().testFlag(Qt::ShiftModifier)));
   } else {
     _dragTo(event->position().x());
   }
-  _drag = Drag::none;
+  _drag = CursorDrag::none;
 }
 
 void ComparisonRpmChart::keyPressEvent(QKeyEvent* event) {

@@ -43,14 +43,14 @@ class ComparisonRpmChart : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  // What the held mouse button is doing.
-  enum class Drag { none, click, cursorA, cursorB, range };
+  // Moves what `_drag` holds to the aligned time under x.
   void _dragTo(double x);
 
   std::vector<ComparisonCurve> _curves;
   QImage _picture;
   ChartCursors _cursors;
-  Drag _drag = Drag::none;
+  // What the held mouse button is doing.
+  CursorDrag _drag = CursorDrag::none;
   QPointF _pressPosition;
 };
 

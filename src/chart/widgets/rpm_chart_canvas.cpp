@@ -50,43 +50,34 @@ void RpmChartCanvas::mousePressEvent(QMouseEvent* event) {
     return cursor && std::abs(xForTime(*cursor) - position.x()) <= kCursorGrabDistance;
   };
   if (near(cursors.b)) {
-    _drag = Drag::cursorB;
+    _drag = CursorDrag::cursorB;
   } else if (near(cursors.a)) {
-    _drag = Drag::cursorA;
+    _drag = CursorDrag::cursorA;
   } else if (position.y() > geometry().plot.bottom()) {
-    _drag = Drag::range;
+    _drag = CursorDrag::range;
     const std::optional<std::int64_t> time = _painter.sampleTimeAt(size(), position.x());
     setCursors({time, time});
   } else {
-    _drag = Drag::click;
+    _drag = CursorDrag::click;
   }
 }
 
 void RpmChartCanvas::_dragTo(double x) {
-  const std::optional<std::int64_t> time = _painter.sampleTimeAt(size(), x);
-  ChartCursors cursors = _painter.cursors();
-  switch (_drag) {
-    case Drag::cursorA: cursors.a = time; break;
-    case Drag::cursorB:
-    case Drag::range: cursors.b = time; break;
-    case Drag::none:
-    case Drag::click: return;
-  }
-  setCursors(cursors);
+  setCursors(_painter.cursors().draggedTo(_drag, _painter.sampleTimeAt(size(), x)));
 }
 
 void RpmChartCanvas::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton || _drag == Drag::none) {
+  if (event->button() != Qt::LeftButton || _drag == CursorDrag::none) {
     QWidget::mouseReleaseEvent(event);
     return;
   }
   const QPointF moved = event->position() - _pressPosition;
-  if (_drag == Drag::click && std::abs(moved.x()) <= kClickSlack && std::abs(moved.y()) <= kClickSlack) {
+  if (_drag == CursorDrag::click && std::abs(moved.x()) <= kClickSlack && std::abs(moved.y()) <= kClickSlack) {
     clickAt(event->position().x(), event->modifiers().testFlag(Qt::ShiftModifier));
   } else {
     _dragTo(event->position().x());
   }
-  _drag = Drag::none;
+  _drag = CursorDrag::none;
 }
 
 void RpmChartCanvas::clickAt(double x, bool shift) {
@@ -153,7 +144,7 @@ void RpmChartCanvas::_setHoverPosition(std::optional<QPointF> position) {
 }
 
 void RpmChartCanvas::mouseMoveEvent(QMouseEvent* event) {
-  if (_drag != Drag::none && _drag != Drag::click) {
+  if (_drag != CursorDrag::none && _drag != CursorDrag::click) {
     _dragTo(event->position().x());
   }
   _setHoverPosition(event->position());

@@ -62,14 +62,13 @@ class RpmChartCanvas final : public QWidget {
  private:
   void _setHoverPosition(std::optional<QPointF> position);
   [[nodiscard]] QRectF _readOutBounds();
-
-  RpmChartPainter _painter;
-  // What the held mouse button is doing.
-  enum class Drag { none, click, cursorA, cursorB, range };
+  // Moves what `_drag` holds to the chart time under canvas x.
   void _dragTo(double x);
 
+  RpmChartPainter _painter;
   std::optional<QPointF> _hoverPosition;
-  Drag _drag = Drag::none;
+  // What the held mouse button is doing.
+  CursorDrag _drag = CursorDrag::none;
   QPointF _pressPosition;
 };
 
