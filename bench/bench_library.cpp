@@ -3,8 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "analysis/flight_analysis.h"
@@ -72,20 +74,24 @@ const Season& season() {
   return files;
 }
 
-// The floor: every file opened and decoded as the viewer does, on one thread and on both cores.
-void BM_DecodeSeason(benchmark::State& state) {
+// Every file of the season opened and decoded as the viewer does, on `threads` threads.
+void decodeSeason(std::size_t threads) {
   const auto& files = season().files();
-  const auto threads = static_cast<std::size_t>(state.range(0));
+  std::atomic<std::size_t> next{0};
+  std::vector<std::jthread> workers;
+  for (std::size_t t = 0; t < threads; ++t) {
+    workers.emplace_back([&] {
+      for (std::size_t i = next++; i < files.size(); i = next++) {
+        benchmark::DoNotOptimize(openVorqFile(files[i]));
+      }
+    });
+  }
+}
+
+// The floor: the season decoded on one thread and on both cores.
+void BM_DecodeSeason(benchmark::State& state) {
   for (auto _ : state) {
-    std::atomic<std::size_t> next{0};
-    std::vector<std::jthread> workers;
-    for (std::size_t t = 0; t < threads; ++t) {
-      workers.emplace_back([&] {
-        for (std::size_t i = next++; i < files.size(); i = next++) {
-          benchmark::DoNotOptimize(openVorqFile(files[i]));
-        }
-      });
-    }
+    decodeSeason(static_cast<std::size_t>(state.range(0)));
   }
 }
 BENCHMARK(BM_DecodeSeason)->Arg(1)->Arg(2)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -132,6 +138,53 @@ void BM_IndexSeasonFromScratch(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_IndexSeasonFromScratch)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Wall time and the processor time of all of the process' threads, in milliseconds.
+struct Spent {
+  double wallMs = 0.0;
+  double cpuMs = 0.0;
+};
+
+template <typename Work>
+void addSpent(Spent& spent, Work&& work) {
+  const auto wallStart = std::chrono::steady_clock::now();
+  // The process' processor time where std::clock measures it (POSIX systems).
+  const std::clock_t cpuStart = std::clock();
+  work();
+  spent.cpuMs += 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+  spent.wallMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+}
+
+// Decoding on both cores and indexing from scratch, alternated within each iteration so that
+// both see the same load on a shared machine. `ratio` is the wall time indexing takes over the
+// time decoding takes; `cpuRatio` the same for the processor time, which other programs on a
+// busy machine disturb less.
+void BM_IndexOverDecodeRatio(benchmark::State& state) {
+  Spent decoding;
+  Spent indexing;
+  for (auto _ : state) {
+    addSpent(decoding, [] { decodeSeason(2); });
+    season().removeDatabase("ratio.sqlite");
+    std::optional<FlightLibrary> library(std::in_place, season().database("ratio.sqlite"));
+    library->addFolder(season().folder());
+    // Closing the library counts, as it does in BM_IndexSeasonFromScratch: the last connection
+    // to close writes the log back into the database.
+    addSpent(indexing, [&] {
+      if (scanLibrary(*library).added != kRecordings) {
+        state.SkipWithError("not every recording was indexed");
+      }
+      library.reset();
+    });
+  }
+  const auto perIteration = [&](double total) { return total / static_cast<double>(state.iterations()); };
+  state.counters["decodeMs"] = perIteration(decoding.wallMs);
+  state.counters["indexMs"] = perIteration(indexing.wallMs);
+  state.counters["ratio"] = indexing.wallMs / decoding.wallMs;
+  state.counters["decodeCpuMs"] = perIteration(decoding.cpuMs);
+  state.counters["indexCpuMs"] = perIteration(indexing.cpuMs);
+  state.counters["cpuRatio"] = indexing.cpuMs / decoding.cpuMs;
+}
+BENCHMARK(BM_IndexOverDecodeRatio)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same 500 again, none of them changed.
 void BM_RescanUnchangedSeason(benchmark::State& state) {

@@ -75,8 +75,9 @@ std::optional<double> share(std::size_t part, std::size_t whole) {
 // Everything read row by row in the single pass over the session.
 class SessionPass {
  public:
-  explicit SessionPass(const VorqTelemetrySession& session)
-      : _samples(session.samples),
+  SessionPass(const VorqTelemetrySession& session, AnalysisScope scope)
+      : _scope(scope),
+        _samples(session.samples),
         _target(session, "motor.target_rpm"),
         _measured(session, "motor.measured_rpm"),
         _optical(session, "motor.optical_filtered_rpm"),
@@ -94,8 +95,10 @@ class SessionPass {
         _governorIntegral(session, "governor.integral"),
         _limit(configuredLimit(session.configuration)) {
     // One allocation each up front; the rows add nothing.
-    _steadyTimesMs.reserve(_samples.size());
-    _steadyErrors.reserve(_samples.size());
+    if (_scope.oscillation) {
+      _steadyTimesMs.reserve(_samples.size());
+      _steadyErrors.reserve(_samples.size());
+    }
     if (_opticalValid.exists() && _optical.exists()) {
       _opticalDeviations.reserve(_samples.size());
     }
@@ -237,6 +240,12 @@ class SessionPass {
       _minRatio = std::min(_minRatio, ratio);
       _maxRatio = std::max(_maxRatio, ratio);
     }
+    if (_scope.oscillation) {
+      _keepForOscillation(at, error);
+    }
+  }
+
+  void _keepForOscillation(std::int64_t at, double error) {
     // The oscillation's time axis runs only through steady flight: a stretch outside it (a
     // final warning between two governed runs, say) is left out rather than bridged, so the
     // runs join end to end.
@@ -304,7 +313,8 @@ class SessionPass {
                                          .meanAbsProportional = _absProportional.value(),
                                          .meanIntegral = _integral.value()};
     }
-    if (!_steadyTimesMs.empty() && _steadyTimesMs.back() - _steadyTimesMs.front() >= kSmallestOscillationWindowMs) {
+    if (_scope.oscillation && !_steadyTimesMs.empty() &&
+        _steadyTimesMs.back() - _steadyTimesMs.front() >= kSmallestOscillationWindowMs) {
       if (const auto found = analysis::dominantOscillation(_steadyTimesMs, _steadyErrors)) {
         _result.oscillation = OscillationFigures{.frequencyHz = found->frequencyHz, .amplitudeRpm = found->amplitude};
       }
@@ -325,6 +335,7 @@ class SessionPass {
     }
   }
 
+  AnalysisScope _scope;
   const VorqSampleTable& _samples;
   SessionColumn _target;
   SessionColumn _measured;
@@ -391,8 +402,8 @@ class SessionPass {
 
 }  // namespace
 
-FlightAnalysis analyseSession(const VorqTelemetrySession& session) {
-  return SessionPass(session).run();
+FlightAnalysis analyseSession(const VorqTelemetrySession& session, AnalysisScope scope) {
+  return SessionPass(session, scope).run();
 }
 
 }  // namespace vorq

@@ -114,12 +114,20 @@ struct FlightAnalysis {
   std::vector<FaultEvent> faults;
   std::int64_t degradedUs = 0;
   std::optional<GovernorFigures> governor;
+  // Also absent when the analysis was asked to leave it out.
   std::optional<OscillationFigures> oscillation;
 };
 
 // The optical RPM agrees with the ESC's when the median deviation is at most this, in percent.
 inline constexpr double kOpticalAgreementPercent = 2.0;
 
-FlightAnalysis analyseSession(const VorqTelemetrySession& session);
+// Which of the costlier figures to compute; every other figure always is.
+struct AnalysisScope {
+  // The dominant oscillation of the steady error: about half the analysis of a long flight,
+  // and a figure the flight library does not keep.
+  bool oscillation = true;
+};
+
+FlightAnalysis analyseSession(const VorqTelemetrySession& session, AnalysisScope scope = {});
 
 }  // namespace vorq

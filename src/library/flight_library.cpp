@@ -83,6 +83,14 @@ fs::path libraryPath(const std::string& text) {
 
 FlightLibrary::FlightLibrary(const fs::path& databasePath) : _database(databasePath, true) {
   migrateLibrarySchema(_database);
+  _deleteFile.emplace(_database.prepare("DELETE FROM files WHERE path = ?"));
+  _insertFile.emplace(_database.prepare(
+      "INSERT INTO files (path, file_name, size, modified_ns, sha256, problem) VALUES (?, ?, ?, ?, ?, ?)"));
+  _insertSession.emplace(_database.prepare(
+      "INSERT INTO sessions (file_id, session_key, started_at_us, duration_us, samples, device_name, firmware, "
+      "configuration, target_rpm, rms_error_rpm, within_2_percent, worst_droop_rpm, settling_us, saturated_fraction, "
+      "link_error_rate, optical_agrees, faults, fault_count) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+      "?, ?)"));
 }
 
 bool FlightLibrary::addFolder(const fs::path& folder) {
@@ -118,9 +126,8 @@ void FlightLibrary::store(const IndexedFile& file) {
   SqliteTransaction transaction(_database);
   // Replacing the row drops the old sessions with it (ON DELETE CASCADE); notes stay, they are
   // kept by content.
-  _database.prepare("DELETE FROM files WHERE path = ?").bind(1, path).run();
-  _database.prepare("INSERT INTO files (path, file_name, size, modified_ns, sha256, problem) VALUES (?, ?, ?, ?, ?, ?)")
-      .bind(1, path)
+  _deleteFile->bind(1, path).run();
+  _insertFile->bind(1, path)
       .bind(2, std::string_view(reinterpret_cast<const char*>(name.data()), name.size()))
       .bind(3, file.size)
       .bind(4, file.modifiedNs)
@@ -128,11 +135,7 @@ void FlightLibrary::store(const IndexedFile& file) {
       .bind(6, file.problem)
       .run();
   const std::int64_t fileId = _database.lastInsertId();
-  SqliteStatement insert = _database.prepare(
-      "INSERT INTO sessions (file_id, session_key, started_at_us, duration_us, samples, device_name, firmware, "
-      "configuration, target_rpm, rms_error_rpm, within_2_percent, worst_droop_rpm, settling_us, saturated_fraction, "
-      "link_error_rate, optical_agrees, faults, fault_count) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-      "?, ?)");
+  SqliteStatement& insert = *_insertSession;
   for (const IndexedSession& session : file.sessions) {
     insert.bind(1, fileId)
         .bind(2, session.sessionId)

@@ -78,6 +78,10 @@ class FlightLibrary {
 
  private:
   SqliteDatabase _database;
+  // What store() runs for every file of a scan, prepared once rather than per file.
+  std::optional<SqliteStatement> _deleteFile;
+  std::optional<SqliteStatement> _insertFile;
+  std::optional<SqliteStatement> _insertSession;
 };
 
 // The path as stored: absolute, normalised, UTF-8.

@@ -7,13 +7,11 @@
 #include <new>
 
 #include "analysis/flight_analysis.h"
-#include "container/json_parser.h"
 #include "container/json_writer.h"
 #include "container/path_text.h"
 #include "container/sha256.h"
 #include "container/vorq_format.h"
 #include "container/vorq_telemetry_reader.h"
-#include "container/zip_archive.h"
 
 namespace vorq {
 namespace {
@@ -42,52 +40,19 @@ std::optional<std::vector<std::uint8_t>> readBounded(const fs::path& path, std::
   return bytes;
 }
 
-const JsonValue* textMember(const JsonValue* object, std::string_view key) {
-  const JsonValue* value = object != nullptr ? object->find(key) : nullptr;
+const JsonValue* textMember(const JsonObject& object, std::string_view key) {
+  const JsonValue* value = findMember(object, key);
   return value != nullptr && value->isText() && !value->text().empty() ? value : nullptr;
 }
 
-// The reader keeps no device details, so they are read from each session's metadata entry:
-// the session's id, the device's name and its firmware.
-struct DeviceText {
-  std::string sessionId;
-  std::string name;
-  std::string firmware;
-};
-
-std::vector<DeviceText> deviceTexts(std::span<const std::uint8_t> bytes) {
-  std::vector<DeviceText> devices;
-  const auto archive = ZipArchive::open(bytes);
-  if (!archive) {
-    return devices;
+// From the session's own metadata: the name the device advertised, or its model when it named
+// one; empty for a device that never identified itself.
+std::string deviceName(const JsonObject& device) {
+  if (const JsonValue* name = textMember(device, "advertisedName")) {
+    return name->text();
   }
-  JsonParser parser(format::kMaxExpandedBytes);
-  for (std::size_t i = 0; i < archive->entryCount(); ++i) {
-    if (!archive->name(i).ends_with(format::kMetadataFile)) {
-      continue;
-    }
-    const std::optional<EntryBytes> entry = archive->read(i, format::kMaxExpandedBytes);
-    JsonValue metadata;
-    if (!entry || parser.parse(entry->text(), metadata) != JsonParser::Outcome::parsed) {
-      continue;
-    }
-    const JsonValue* id = textMember(&metadata, "sessionId");
-    const JsonValue* device = metadata.find("device");
-    if (id == nullptr) {
-      continue;
-    }
-    DeviceText text{.sessionId = id->text(), .name = {}, .firmware = {}};
-    if (const JsonValue* name = textMember(device, "advertisedName")) {
-      text.name = name->text();
-    } else if (const JsonValue* model = textMember(device, "model"); model != nullptr && model->text() != "unknown") {
-      text.name = model->text();
-    }
-    if (const JsonValue* firmware = textMember(device, "firmwareVersion")) {
-      text.firmware = firmware->text();
-    }
-    devices.push_back(std::move(text));
-  }
-  return devices;
+  const JsonValue* model = textMember(device, "model");
+  return model != nullptr && model->text() != "unknown" ? model->text() : std::string();
 }
 
 std::optional<double> configuredTargetRpm(const JsonObject& configuration) {
@@ -95,8 +60,9 @@ std::optional<double> configuredTargetRpm(const JsonObject& configuration) {
   return target != nullptr && target->isNumber() ? std::optional(target->number()) : std::nullopt;
 }
 
-IndexedSession indexedSession(const VorqTelemetrySession& session, const std::vector<DeviceText>& devices) {
-  const FlightAnalysis analysis = analyseSession(session);
+IndexedSession indexedSession(const VorqTelemetrySession& session) {
+  // The index keeps no oscillation: leaving it out saves about half of the analysis.
+  const FlightAnalysis analysis = analyseSession(session, {.oscillation = false});
   IndexedSession indexed;
   indexed.sessionId = session.id;
   if (session.startedAtUtc) {
@@ -104,11 +70,9 @@ IndexedSession indexedSession(const VorqTelemetrySession& session, const std::ve
   }
   indexed.durationUs = session.duration.count();
   indexed.samples = static_cast<std::int64_t>(session.samples.size());
-  const auto device = std::find_if(devices.begin(), devices.end(),
-                                   [&](const DeviceText& text) { return text.sessionId == session.id; });
-  if (device != devices.end()) {
-    indexed.deviceName = device->name;
-    indexed.firmware = device->firmware;
+  indexed.deviceName = deviceName(session.device);
+  if (const JsonValue* firmware = textMember(session.device, "firmwareVersion")) {
+    indexed.firmware = firmware->text();
   }
   indexed.configurationJson = compactJson(JsonValue(session.configuration));
   indexed.targetRpm = configuredTargetRpm(session.configuration);
@@ -147,9 +111,8 @@ IndexedFile indexVorqFile(const fs::path& path, std::int64_t size, std::int64_t 
     }
     indexed.sha256 = sha256Hex(*bytes);
     const VorqTelemetryFile file = VorqTelemetryReader::decode(*bytes, utf8Text(path.filename()));
-    const std::vector<DeviceText> devices = deviceTexts(*bytes);
     for (const VorqTelemetrySession& session : file.sessions) {
-      indexed.sessions.push_back(indexedSession(session, devices));
+      indexed.sessions.push_back(indexedSession(session));
     }
   } catch (const VorqFormatError& error) {
     indexed.problem = std::string("Archivo Vorq no válido: ") + error.what();

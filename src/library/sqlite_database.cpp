@@ -103,7 +103,14 @@ bool SqliteStatement::step() {
 }
 
 void SqliteStatement::run() {
-  step();
+  // Reset also after a failure: a statement kept for reuse would otherwise refuse its next
+  // bindings and run again with the old ones.
+  try {
+    step();
+  } catch (...) {
+    reset();
+    throw;
+  }
   reset();
 }
 

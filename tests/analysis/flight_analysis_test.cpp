@@ -124,6 +124,27 @@ TEST(FlightAnalysisTest, HuntingReadsTheSameWhateverTheWindowAndSpacing) {
   }
 }
 
+// The flight library asks for everything but the oscillation: the figures it keeps must be those
+// of the whole analysis.
+TEST(FlightAnalysisTest, LeavingOutTheOscillationChangesNoOtherFigure) {
+  const VorqTelemetrySession session = rampThenHunting().build();
+  const FlightAnalysis whole = analyseSession(session);
+  const FlightAnalysis headline = analyseSession(session, {.oscillation = false});
+
+  ASSERT_TRUE(whole.oscillation.has_value());
+  EXPECT_FALSE(headline.oscillation.has_value());
+  ASSERT_TRUE(whole.tracking && headline.tracking && whole.spoolUp && headline.spoolUp);
+  EXPECT_EQ(headline.tracking->samples, whole.tracking->samples);
+  EXPECT_EQ(headline.tracking->rmsErrorRpm, whole.tracking->rmsErrorRpm);
+  EXPECT_EQ(headline.tracking->within2Percent, whole.tracking->within2Percent);
+  EXPECT_EQ(headline.tracking->maxDroopRpm, whole.tracking->maxDroopRpm);
+  EXPECT_EQ(headline.spoolUp->settlingTimeUs, whole.spoolUp->settlingTimeUs);
+  EXPECT_EQ(headline.throttle.saturatedFraction, whole.throttle.saturatedFraction);
+  EXPECT_EQ(headline.link.errorRate, whole.link.errorRate);
+  EXPECT_EQ(headline.phases.size(), whole.phases.size());
+  EXPECT_EQ(headline.faults.size(), whole.faults.size());
+}
+
 TEST(FlightAnalysisTest, OscillationNeedsTenSecondsOfSteadyFlight) {
   SyntheticSession flight;
   for (std::int64_t i = 0; i < 100; ++i) {  // 0 to 9.9 s

@@ -27,6 +27,8 @@ struct Recording {
   std::string deviceName = "Vorq_KYR_V4 Ala";
   std::string firmware = "4.2.1";
   std::optional<FaultReason> faultAt{};
+  // False for a recording whose device never identified itself.
+  bool identified = true;
 };
 
 inline std::vector<std::uint8_t> recordingBytes(const Recording& recording) {
@@ -37,11 +39,14 @@ inline std::vector<std::uint8_t> recordingBytes(const Recording& recording) {
   FlightConfiguration configuration;
   configuration.motorTargetRpm = recording.targetRpm;
   configuration.escDshotLimit = recording.dshotLimit;
-  DeviceIdentity identity{.hardwareId = 1,
-                          .modelCode = 4,
-                          .advertisedName = recording.deviceName,
-                          .firmwareVersion = recording.firmware,
-                          .telemetryProtocolVersion = 1};
+  std::optional<DeviceIdentity> identity;
+  if (recording.identified) {
+    identity = DeviceIdentity{.hardwareId = 1,
+                              .modelCode = 4,
+                              .advertisedName = recording.deviceName,
+                              .firmwareVersion = recording.firmware,
+                              .telemetryProtocolVersion = 1};
+  }
   return VorqTelemetryExporter::encode(configuration, identity, samples, std::nullopt, "serial",
                                        UtcTime(std::chrono::seconds(recording.startSeconds)));
 }

@@ -69,6 +69,32 @@ TEST_F(LibraryScanTest, IndexesTheSessionsOfEveryRecordingBelowTheFolders) {
   EXPECT_TRUE(accents.session.faults.empty());
 }
 
+// The advertised name, or the model when the device advertised none; nothing for a device that
+// never identified itself.
+TEST_F(LibraryScanTest, EachSessionNamesTheDeviceAndFirmwareOfItsOwnMetadata) {
+  struct Case {
+    std::string file;
+    testing::Recording recording;
+    std::string deviceName;
+    std::string firmware;
+  };
+  const std::vector<Case> cases = {
+      {"con-nombre.vorq", {.deviceName = "Vorq_KYR_V4 Cola", .firmware = "4.3"}, "Vorq_KYR_V4 Cola", "4.3"},
+      {"sin-nombre.vorq", {.deviceName = "", .firmware = ""}, "model-4", ""},
+      {"sin-identidad.vorq", {.identified = false}, "", ""},
+  };
+  for (const Case& c : cases) {
+    write(c.file, testing::recordingBytes(c.recording));
+  }
+  scanLibrary(_library);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const LibraryEntry entry = entryNamed(c.file);
+    EXPECT_EQ(entry.session.deviceName, c.deviceName);
+    EXPECT_EQ(entry.session.firmware, c.firmware);
+  }
+}
+
 TEST_F(LibraryScanTest, ARescanReadsOnlyWhatChangedAndMarksWhatVanished) {
   const fs::path same = write("igual.vorq", testing::recordingBytes({.seed = 1}));
   const fs::path changed = write("cambiado.vorq", testing::recordingBytes({.seed = 2}));
