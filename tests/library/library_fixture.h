@@ -13,7 +13,7 @@
 
 #include "container/vorq_telemetry_exporter.h"
 #include "library/flight_library.h"
-#include "support/command_runner.h"
+#include "support/temporary_directory.h"
 #include "support/vorq_samples.h"
 
 namespace vorq::testing {

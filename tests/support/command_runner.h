@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temporary_directory.h"
+
 extern char** environ;
 
 namespace vorq::testing {
@@ -30,11 +32,6 @@ inline std::string readWholeFile(const std::filesystem::path& path) {
   std::ostringstream text;
   text << file.rdbuf();
   return text.str();
-}
-
-inline std::filesystem::path makeTemporaryDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "vorq-test-XXXXXX").string();
-  return mkdtemp(pattern.data());
 }
 
 // `standardInput` is fed to the program; its output is collected in files so that large
