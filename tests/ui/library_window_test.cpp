@@ -41,15 +41,15 @@ class LibraryWindowTest : public DashboardWindowTest {
         _database(_root / "datos" / "biblioteca.sqlite") {
     fs::create_directories(_recordings);
     if (const char* previous = std::getenv("VORQ_DATA_DIR")) _previousDataDir = previous;
-    setenv("VORQ_DATA_DIR", (_root / "datos").c_str(), 1);
+    qputenv("VORQ_DATA_DIR", QByteArray::fromStdString((_root / "datos").string()));
   }
 
   ~LibraryWindowTest() override {
     _window.reset();
     if (_previousDataDir) {
-      setenv("VORQ_DATA_DIR", _previousDataDir->c_str(), 1);
+      qputenv("VORQ_DATA_DIR", QByteArray::fromStdString(*_previousDataDir));
     } else {
-      unsetenv("VORQ_DATA_DIR");
+      qunsetenv("VORQ_DATA_DIR");
     }
     fs::remove_all(_root);
   }
