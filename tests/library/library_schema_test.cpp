@@ -5,6 +5,7 @@
 
 #include "library/library_schema.h"
 #include "library_fixture.h"
+#include "support/command_runner.h"
 
 namespace vorq {
 namespace {

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "container/vorq_telemetry_exporter.h"
+#include "dashboard/session_file_names.h"
 #include "dashboard_window_fixture.h"
 #include "recorded_vorq_files.h"
 #include "support/vorq_samples.h"
@@ -27,7 +28,7 @@ class ReplayWorkspaceTest : public DashboardWindowTest {
     const std::vector<std::uint8_t> bytes = VorqTelemetryExporter::encode(
         configuration, v4Identity(), samples, std::nullopt, "simulator", UtcTime(std::chrono::seconds(1'741'180'029)));
     path = _folder.filePath(QStringLiteral("vuelo del sábado.vorq"));
-    std::ofstream(path.toStdString(), std::ios::binary)
+    std::ofstream(localFilePath(path), std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
 
@@ -141,7 +142,7 @@ TEST_F(ReplayWorkspaceTest, TheLiveWorkspaceShowsTheReplayInPlaceOfTheChosenSour
 }
 
 TEST_F(ReplayWorkspaceTest, AFileThatCannotBeReadLeavesTheWorkspaceAsItWas) {
-  std::ofstream(path.toStdString(), std::ios::binary) << "no es un zip";
+  std::ofstream(localFilePath(path), std::ios::binary) << "no es un zip";
   dashboard().replayVorqFileAt(path);
   auto* notices = find<NoticeArea>("notice-area");
   ASSERT_NE(notices, nullptr);
@@ -160,7 +161,7 @@ TEST_F(ReplayWorkspaceTest, AFileOfSeveralSessionsAsksWhichOneToPlay) {
   second.rows = writtenRows(35);
   file.sessions.push_back(second);
   std::vector<std::uint8_t> bytes = vorqFileBytes(file);
-  std::ofstream(path.toStdString(), std::ios::binary)
+  std::ofstream(localFilePath(path), std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 
   const auto chooser = [this]() -> ReplaySessionDialog* {
