@@ -418,6 +418,9 @@ TEST_F(SessionFileActionsTest, ADashboardDestroyedWhileDecodingDropsTheResult) {
   dashboard->openVorqFile();
   host.openRequests[0].answer(pathOf("flight.vorq"));
   dashboard.reset();
+  // The abandoned decode must end inside the test: one still running when the program exits
+  // touches what exit has already destroyed.
+  ASSERT_TRUE(QTest::qWaitFor([] { return OpenedFlight::decodesRunning() == 0; }, 20000));
   QCoreApplication::sendPostedEvents();
   EXPECT_TRUE(host.notices.empty());
 }
