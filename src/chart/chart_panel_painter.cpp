@@ -16,7 +16,7 @@ namespace vorq {
 namespace {
 
 constexpr int kMostDivisions = 4;
-constexpr double kPanelCurveWidth = 1.5;
+constexpr double kPanelCurveWidth = 1.0;
 constexpr std::size_t kPiecePoints = 32;
 constexpr double kLegendGap = 14.0;
 constexpr double kSwatchWidth = 14.0;
@@ -168,7 +168,7 @@ void ChartPanelPainter::setContent(std::shared_ptr<const ChartPanelContent> cont
   _scale.reset();
   _reducedKey.reset();
   _reduced.clear();
-  _layerKey.reset();
+  _layer.forget();
 }
 
 const ChartPanelScale& ChartPanelPainter::scale() {
@@ -218,47 +218,26 @@ void ChartPanelPainter::paint(QPainter& painter, QSizeF canvasSize, const RpmCha
     return;
   }
   const double devicePixelRatio = painter.device() != nullptr ? painter.device()->devicePixelRatio() : 1.0;
-  _ensureLayer(geometry, timeTicks, visible, devicePixelRatio);
-  painter.drawImage(visible.topLeft(), _layer);
-  drawChartCursors(painter, geometry, cursors, _fontFamily, visible);
-}
-
-QImage& ChartPanelPainter::_blankImage(QImage& image, QRectF visible, double devicePixelRatio) {
-  const QSize pixels(static_cast<int>(std::ceil(visible.width() * devicePixelRatio)),
-                     static_cast<int>(std::ceil(visible.height() * devicePixelRatio)));
-  if (image.size() != pixels) {
-    image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-  }
-  image.setDevicePixelRatio(devicePixelRatio);
-  image.fill(Qt::transparent);
-  return image;
-}
-
-void ChartPanelPainter::_ensureLayer(const RpmChartGeometry& geometry, std::span<const ChartTimeTick> timeTicks,
-                                     QRectF visible, double devicePixelRatio) {
   LayerKey key{_content.get(),  geometry.canvasSize,  visible, geometry.plot,   geometry.startMs,
                geometry.spanMs, geometry.drawsCurves, {},      devicePixelRatio};
   key.timeGridXs.reserve(timeTicks.size());
   for (const ChartTimeTick& tick : timeTicks) {
     key.timeGridXs.push_back(tick.gridLine.x1());
   }
-  if (_layerKey == key) {
-    return;
-  }
-  _ensureLabels(geometry, visible, devicePixelRatio);
-  QPainter layerPainter(&_blankImage(_layer, visible, devicePixelRatio));
-  layerPainter.translate(-visible.topLeft());
-  _drawScrollingPart(layerPainter, geometry, timeTicks, visible, devicePixelRatio);
-  // The labels lie in two strips the curves never reach: left of the value axis, and the row
-  // above the plot. Copying just those keeps a new live sample from blending the whole view.
-  const double axisRight = kPlotLeft + visible.left() + 1.0;
-  for (const QRectF& strip : {QRectF(QPointF(visible.left(), 0.0), QPointF(axisRight, visible.bottom())),
-                              QRectF(QPointF(axisRight, 0.0), QPointF(visible.right(), kPanelPlotTop))}) {
-    layerPainter.drawImage(
-        strip, _labels,
-        QRectF((strip.topLeft() - visible.topLeft()) * devicePixelRatio, strip.size() * devicePixelRatio));
-  }
-  _layerKey = std::move(key);
+  _layer.paint(painter, key, visible, visible, devicePixelRatio, [&](QPainter& layerPainter) {
+    _ensureLabels(geometry, visible, devicePixelRatio);
+    _drawScrollingPart(layerPainter, geometry, timeTicks, visible, devicePixelRatio);
+    // The labels lie in two strips the curves never reach: left of the value axis, and the row
+    // above the plot. Copying just those keeps a new live sample from blending the whole view.
+    const double axisRight = kPlotLeft + visible.left() + 1.0;
+    for (const QRectF& strip : {QRectF(QPointF(visible.left(), 0.0), QPointF(axisRight, visible.bottom())),
+                                QRectF(QPointF(axisRight, 0.0), QPointF(visible.right(), kPanelPlotTop))}) {
+      layerPainter.drawImage(
+          strip, _labels,
+          QRectF((strip.topLeft() - visible.topLeft()) * devicePixelRatio, strip.size() * devicePixelRatio));
+    }
+  });
+  drawChartCursors(painter, geometry, cursors, _fontFamily, visible);
 }
 
 void ChartPanelPainter::_ensureLabels(const RpmChartGeometry& geometry, QRectF visible, double devicePixelRatio) {
@@ -273,7 +252,7 @@ void ChartPanelPainter::_ensureLabels(const RpmChartGeometry& geometry, QRectF v
   if (_labelsKey == key) {
     return;
   }
-  QPainter labelsPainter(&_blankImage(_labels, visible, devicePixelRatio));
+  QPainter labelsPainter(&clearedImage(_labels, visible, devicePixelRatio));
   labelsPainter.translate(-visible.topLeft());
   _drawLabels(labelsPainter, geometry, visible);
   _labelsKey = std::move(key);

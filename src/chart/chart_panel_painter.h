@@ -17,6 +17,7 @@
 #include "chart/chart_cursors.h"
 #include "chart/chart_panel_content.h"
 #include "chart/chart_time_ticks.h"
+#include "chart/kept_layer.h"
 #include "chart/rpm_chart_geometry.h"
 
 namespace vorq {
@@ -46,9 +47,9 @@ std::optional<std::pair<double, double>> chartPanelValueRange(const ChartPanelCo
 // view, the value labels with the unit, the panel's title and a small legend. The value range
 // is found once per content and the curves are reduced once per canvas size and time axis, so
 // scrolling a zoomed chart does not go through the rows again. Everything but the cursors is
-// kept as an image of the visible part, keyed by all it is drawn from, so a moved cursor or a
-// repaint with nothing new costs one image copy; the labels are kept apart, so a new live
-// sample redraws the grid and the curves but no text.
+// one picture of the visible part, keyed by all it is drawn from and kept as an image once it is
+// painted twice (KeptLayer), so a moved cursor costs one image copy; the labels are kept apart,
+// so a new live sample redraws the grid and the curves but no text.
 class ChartPanelPainter {
  public:
   explicit ChartPanelPainter(QString fontFamily);
@@ -113,10 +114,6 @@ class ChartPanelPainter {
 
   void _ensureReduced(const RpmChartGeometry& geometry, double devicePixelRatio);
   [[nodiscard]] double _yForValue(const RpmChartGeometry& geometry, double value);
-  // `image` cleared to transparent, sized for `visible`.
-  static QImage& _blankImage(QImage& image, QRectF visible, double devicePixelRatio);
-  void _ensureLayer(const RpmChartGeometry& geometry, std::span<const ChartTimeTick> timeTicks, QRectF visible,
-                    double devicePixelRatio);
   void _ensureLabels(const RpmChartGeometry& geometry, QRectF visible, double devicePixelRatio);
   void _drawScrollingPart(QPainter& painter, const RpmChartGeometry& geometry, std::span<const ChartTimeTick> timeTicks,
                           QRectF visible, double devicePixelRatio);
@@ -130,8 +127,7 @@ class ChartPanelPainter {
   std::optional<ReducedKey> _reducedKey;
   std::vector<std::vector<QPointF>> _reduced;
   // Grid, curves and, copied in from `_labels`, the fixed labels: everything but the cursors.
-  std::optional<LayerKey> _layerKey;
-  QImage _layer;
+  KeptLayer<LayerKey> _layer;
   std::optional<LabelsKey> _labelsKey;
   QImage _labels;
 };

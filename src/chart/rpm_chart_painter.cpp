@@ -81,34 +81,6 @@ std::optional<RpmChartReadOut> RpmChartPainter::readOutAt(QSizeF canvasSize, QPo
   return computeRpmChartReadOut(geometry, _sampleWindow(), _curves, pointer, _metrics);
 }
 
-void RpmChartPainter::_ensureLayer(QSizeF canvasSize, double devicePixelRatio, QRectF visible) {
-  const CurvesKey curvesKey = _curvesKey(canvasSize, devicePixelRatio);
-  const LayerKey layerKey{curvesKey, visible, _overlay.get(), _phasesVisible, _viewWidth};
-  if (_layerKey == layerKey) {
-    return;
-  }
-  const RpmChartGeometry& geometry = geometryFor(canvasSize);
-  const std::vector<ChartTimeTick>& timeTicks = timeTicksFor(canvasSize);
-  if (_reducedKey != curvesKey) {
-    _reduced = reduceRpmCurves(geometry, _sampleWindow(), _curves, devicePixelRatio);
-    _reducedKey = curvesKey;
-  }
-  const QSize pixels(static_cast<int>(std::ceil(visible.width() * devicePixelRatio)),
-                     static_cast<int>(std::ceil(visible.height() * devicePixelRatio)));
-  if (_layer.size() != pixels) {
-    _layer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-  }
-  _layer.setDevicePixelRatio(devicePixelRatio);
-  _layer.fill(Qt::transparent);
-  if (geometry.hasPlotArea) {
-    QPainter layerPainter(&_layer);
-    layerPainter.translate(-visible.topLeft());
-    drawRpmChartLayer(layerPainter, {geometry, timeTicks, _reduced, _overlay.get(), _phasesVisible}, _fontFamily,
-                      visible);
-  }
-  _layerKey = layerKey;
-}
-
 void RpmChartPainter::paint(QPainter& painter, QSizeF canvasSize, std::optional<QPointF> pointer, QRectF visible,
                             QRectF exposed) {
   const QRectF canvas(QPointF(0.0, 0.0), canvasSize);
@@ -117,13 +89,21 @@ void RpmChartPainter::paint(QPainter& painter, QSizeF canvasSize, std::optional<
     return;
   }
   const double devicePixelRatio = painter.device() != nullptr ? painter.device()->devicePixelRatio() : 1.0;
-  _ensureLayer(canvasSize, devicePixelRatio, visible);
-  const QRectF target = exposed.isEmpty() ? visible : exposed.intersected(visible);
-  if (!target.isEmpty()) {
-    const QRectF source((target.topLeft() - visible.topLeft()) * devicePixelRatio, target.size() * devicePixelRatio);
-    painter.drawImage(target, _layer, source);
+  const CurvesKey curvesKey = _curvesKey(canvasSize, devicePixelRatio);
+  const RpmChartGeometry& geometry = geometryFor(canvasSize);
+  if (geometry.hasPlotArea) {
+    const LayerKey layerKey{curvesKey, visible, _overlay.get(), _phasesVisible, _viewWidth};
+    const QRectF target = exposed.isEmpty() ? visible : exposed.intersected(visible);
+    _layer.paint(painter, layerKey, visible, target, devicePixelRatio, [&](QPainter& layerPainter) {
+      if (_reducedKey != curvesKey) {
+        _reduced = reduceRpmCurves(geometry, _sampleWindow(), _curves, devicePixelRatio);
+        _reducedKey = curvesKey;
+      }
+      drawRpmChartLayer(layerPainter, {geometry, timeTicksFor(canvasSize), _reduced, _overlay.get(), _phasesVisible},
+                        _fontFamily, visible);
+    });
   }
-  drawChartCursors(painter, geometryFor(canvasSize), _cursors, _fontFamily, visible);
+  drawChartCursors(painter, geometry, _cursors, _fontFamily, visible);
   if (pointer) {
     if (const std::optional<RpmChartReadOut> readOut = readOutAt(canvasSize, *pointer)) {
       drawRpmChartReadOut(painter, *readOut, _fontFamily);

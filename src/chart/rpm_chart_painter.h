@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include <QImage>
 #include <QPainter>
 #include <QPointF>
 #include <QRectF>
@@ -18,6 +17,7 @@
 #include "chart/chart_sample_window.h"
 #include "chart/chart_text_metrics.h"
 #include "chart/chart_time_ticks.h"
+#include "chart/kept_layer.h"
 #include "chart/rpm_chart_geometry.h"
 #include "chart/rpm_chart_read_out.h"
 #include "chart/rpm_curve.h"
@@ -30,8 +30,9 @@ namespace vorq {
 // frames, each keyed by everything it is made from:
 //  - the geometry and the reduced curves (sample list, its count, canvas size, pixel ratio,
 //    shown curves), so scrolling a zoomed chart never scans the samples again;
-//  - the image of grid, labels and curves over the visible part of the canvas (the same plus
-//    that part), so a pointer move over a whole flight costs one image copy and the read-out.
+//  - the picture of grid, labels and curves over the visible part of the canvas (the same plus
+//    that part), so a pointer move over a whole flight costs one image copy and the read-out
+//    (see KeptLayer for when it is kept as an image).
 class RpmChartPainter {
  public:
   // Text is drawn in `fontFamily` (see look/embedded_font.h for the theme's).
@@ -92,7 +93,6 @@ class RpmChartPainter {
 
   [[nodiscard]] CurvesKey _curvesKey(QSizeF canvasSize, double devicePixelRatio) const;
   const ChartSampleWindow& _sampleWindow();
-  void _ensureLayer(QSizeF canvasSize, double devicePixelRatio, QRectF visible);
 
   std::span<const RpmChartPoint> _samples;
   std::uint64_t _revision = 0;
@@ -111,8 +111,7 @@ class RpmChartPainter {
   std::vector<RpmCurvePath> _reduced;
   std::shared_ptr<const ChartPhaseOverlay> _overlay;
   bool _phasesVisible = true;
-  std::optional<LayerKey> _layerKey;
-  QImage _layer;
+  KeptLayer<LayerKey> _layer;
 };
 
 }  // namespace vorq

@@ -1,5 +1,7 @@
 // What a panel under the RPM chart paints: a kept painter must give, after any change, the frame
 // a fresh painter gives; the title leads the top row; the link rates are steps.
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -62,6 +64,30 @@ std::shared_ptr<const ChartPanelContent> sawContent(std::int64_t shiftMs, ChartP
   return content;
 }
 
+// A frame painted straight onto the screen and one copied from the kept image are the same
+// picture, but where the view's edge cuts a line its antialiasing may differ by a few levels.
+// Anything left over from another frame differs by far more.
+constexpr int kEdgeAntialiasing = 4;
+
+::testing::AssertionResult samePicture(const QImage& actual, const QImage& expected) {
+  if (actual.size() != expected.size()) {
+    return ::testing::AssertionFailure() << "sizes differ";
+  }
+  for (int y = 0; y < actual.height(); ++y) {
+    for (int x = 0; x < actual.width(); ++x) {
+      const QRgb a = actual.pixel(x, y);
+      const QRgb e = expected.pixel(x, y);
+      const int difference = std::max({std::abs(qRed(a) - qRed(e)), std::abs(qGreen(a) - qGreen(e)),
+                                       std::abs(qBlue(a) - qBlue(e)), std::abs(qAlpha(a) - qAlpha(e))});
+      if (difference > kEdgeAntialiasing) {
+        return ::testing::AssertionFailure()
+               << "pixel " << x << "," << y << " is " << std::hex << a << ", expected " << e;
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
 struct FrameChange {
   const char* name;
   std::function<void(PanelFrame&)> change;
@@ -94,9 +120,9 @@ TEST(ChartPanelPainterTest, AfterEveryChangeAKeptPainterDrawsWhatAFreshOneDraws)
     const QImage after = paintPanel(kept, changed);
     EXPECT_NE(after, before);
     ChartPanelPainter fresh(themeFontFamily());
-    EXPECT_EQ(after, paintPanel(fresh, changed));
+    EXPECT_TRUE(samePicture(after, paintPanel(fresh, changed)));
     // And back: nothing of the changed frame is left over.
-    EXPECT_EQ(paintPanel(kept, frame), before);
+    EXPECT_TRUE(samePicture(paintPanel(kept, frame), before));
   }
 }
 
