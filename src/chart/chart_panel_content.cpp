@@ -1,5 +1,6 @@
 #include "chart/chart_panel_content.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string_view>
@@ -75,14 +76,22 @@ std::optional<double> savedDshotLimit(const JsonObject& configuration) {
   return std::nullopt;
 }
 
-// The value a live sample holds in a channel, as a number.
-double sampleValue(const TelemetrySample& sample, std::string_view channel) {
-  const ChannelDefinition* definition = findChannel(channel);
-  if (definition == nullptr) {
-    return std::nan("");
+// Reads one channel of live samples as numbers. The channel is looked up once, not for every
+// sample: the live chart works its panels out afresh from each new window of samples.
+class ChannelReader {
+ public:
+  explicit ChannelReader(std::string_view channel) : _definition(findChannel(channel)) {}
+
+  double operator()(const TelemetrySample& sample) const {
+    if (_definition == nullptr) {
+      return std::nan("");
+    }
+    return std::visit([](auto value) { return static_cast<double>(value); }, _definition->value(sample));
   }
-  return std::visit([](auto value) { return static_cast<double>(value); }, definition->value(sample));
-}
+
+ private:
+  const ChannelDefinition* _definition;
+};
 
 std::int64_t sampleTimeMs(const TelemetrySample& sample) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(sample.elapsed).count();
@@ -101,11 +110,11 @@ bool governorRecorded(const analysis::SessionColumnStore& store) {
 }
 
 bool governorRecorded(std::span<const TelemetrySample> samples) {
-  for (const TelemetrySample& sample : samples) {
-    for (const std::string_view channel : kGovernorChannels) {
-      if (sampleValue(sample, channel) != 0.0) {
-        return true;
-      }
+  for (const std::string_view channel : kGovernorChannels) {
+    const ChannelReader read(channel);
+    if (std::any_of(samples.begin(), samples.end(),
+                    [&read](const TelemetrySample& sample) { return read(sample) != 0.0; })) {
+      return true;
     }
   }
   return false;
@@ -155,10 +164,13 @@ ChartPanelContent chartPanelContent(ChartPanel panel, std::span<const TelemetryS
   content.panel = panel;
   const auto timeMs = [samples](std::size_t row) { return sampleTimeMs(samples[row]); };
   const auto pointsOf = [&](std::string_view channel, std::string_view minus = {}) {
+    const ChannelReader read(channel);
+    const std::optional<ChannelReader> readMinus =
+        minus.empty() ? std::nullopt : std::optional<ChannelReader>(std::in_place, minus);
     std::vector<ChartPanelPoint> points;
     points.reserve(samples.size());
     for (const TelemetrySample& sample : samples) {
-      const double value = sampleValue(sample, channel) - (minus.empty() ? 0.0 : sampleValue(sample, minus));
+      const double value = read(sample) - (readMinus ? (*readMinus)(sample) : 0.0);
       points.push_back({sampleTimeMs(sample), value});
     }
     return points;
@@ -170,12 +182,11 @@ ChartPanelContent chartPanelContent(ChartPanel panel, std::span<const TelemetryS
   }
   for (const CurveDefinition& definition : curvesOf(panel)) {
     if (panel == ChartPanel::link) {
-      const std::string_view channel = definition.channel;
-      content.curves.push_back(
-          curve(definition,
-                pointSeries(heldThroughEachSecond(countsPerSecond(
-                    samples.size(), timeMs, [&](std::size_t row) { return sampleValue(samples[row], channel); }))),
-                false));
+      const ChannelReader read(definition.channel);
+      content.curves.push_back(curve(definition,
+                                     pointSeries(heldThroughEachSecond(countsPerSecond(
+                                         samples.size(), timeMs, [&](std::size_t row) { return read(samples[row]); }))),
+                                     false));
     } else {
       content.curves.push_back(curve(definition, pointSeries(pointsOf(definition.channel))));
     }
