@@ -42,22 +42,29 @@ QString cursorReadOutHtml(const std::vector<CursorReadOutEntry>& entries, Cursor
   return parts.join(wrap == CursorReadOutWrap::betweenEntries ? gap + QLatin1Char(' ') : gap);
 }
 
-std::vector<CursorReadOutEntry> cursorReadOut(const ChartSampleWindow& window, const ChartCursors& cursors,
-                                              RpmCurveVisibility curves) {
+std::vector<CursorReadOutEntry> cursorTimeEntries(const ChartCursors& cursors) {
   std::vector<CursorReadOutEntry> entries;
-  if (cursors.empty() || window.visibleCount() == 0) {
-    return entries;
-  }
   if (cursors.a) {
     entries.push_back({QStringLiteral("A"), formatCursorTime(*cursors.a), kCursorTextColor});
   }
   if (cursors.b) {
     entries.push_back({QStringLiteral("B"), formatCursorTime(*cursors.b), kCursorTextColor});
   }
+  if (cursors.a && cursors.b) {
+    entries.push_back({QStringLiteral("Δt"), formatCursorTime(*cursors.b - *cursors.a), kCursorTextColor});
+  }
+  return entries;
+}
+
+std::vector<CursorReadOutEntry> cursorReadOut(const ChartSampleWindow& window, const ChartCursors& cursors,
+                                              RpmCurveVisibility curves) {
+  if (cursors.empty() || window.visibleCount() == 0) {
+    return {};
+  }
+  std::vector<CursorReadOutEntry> entries = cursorTimeEntries(cursors);
   if (!cursors.a || !cursors.b) {
     return entries;
   }
-  entries.push_back({QStringLiteral("Δt"), formatCursorTime(*cursors.b - *cursors.a), kCursorTextColor});
   const RpmChartPoint& atA = window.visible(nearestVisibleSample(window, *cursors.a));
   const RpmChartPoint& atB = window.visible(nearestVisibleSample(window, *cursors.b));
   for (const RpmCurve curve : kRpmCurves) {

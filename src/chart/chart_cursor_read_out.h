@@ -33,6 +33,10 @@ QString cursorReadOutHtml(const std::vector<CursorReadOutEntry>& entries, Cursor
 // A cursor's time: seconds with milliseconds, "3.250 s", so two close samples still differ.
 QString formatCursorTime(std::int64_t milliseconds);
 
+// The read-out's first entries, shared by every chart with cursors: the time of each cursor
+// that is set and, with both set, Δt = B − A.
+std::vector<CursorReadOutEntry> cursorTimeEntries(const ChartCursors& cursors);
+
 // The read-out of the cursors over the samples of `window`: the time of each cursor that is
 // set, and with both set Δt = B − A and, for every shown curve, the value at B less the value
 // at A (signed, each at the visible sample nearest to its cursor). Empty without cursors or

@@ -8,8 +8,6 @@ namespace vorq {
 
 namespace {
 
-const QColor kCursorTextColor(Qt::white);
-
 std::vector<analysis::ShiftedColumns> shiftedColumns(std::span<const ComparisonCurve> curves) {
   std::vector<analysis::ShiftedColumns> sessions;
   for (const ComparisonCurve& curve : curves) {
@@ -43,19 +41,10 @@ QString sessionValues(const analysis::ShiftedColumns& session, const ChartCursor
 
 std::vector<CursorReadOutEntry> comparisonCursorReadOut(std::span<const ComparisonCurve> curves,
                                                         const ChartCursors& cursors) {
-  std::vector<CursorReadOutEntry> entries;
   if (cursors.empty() || curves.empty()) {
-    return entries;
+    return {};
   }
-  if (cursors.a) {
-    entries.push_back({QStringLiteral("A"), formatCursorTime(*cursors.a), kCursorTextColor});
-  }
-  if (cursors.b) {
-    entries.push_back({QStringLiteral("B"), formatCursorTime(*cursors.b), kCursorTextColor});
-  }
-  if (cursors.a && cursors.b) {
-    entries.push_back({QStringLiteral("Δt"), formatCursorTime(*cursors.b - *cursors.a), kCursorTextColor});
-  }
+  std::vector<CursorReadOutEntry> entries = cursorTimeEntries(cursors);
   const std::vector<analysis::ShiftedColumns> sessions = shiftedColumns(curves);
   for (std::size_t i = 0; i < sessions.size(); ++i) {
     entries.push_back({QString::number(i + 1), sessionValues(sessions[i], cursors), curves[i].color});
