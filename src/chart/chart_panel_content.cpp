@@ -165,12 +165,11 @@ ChartPanelContent chartPanelContent(ChartPanel panel, std::span<const TelemetryS
   const auto timeMs = [samples](std::size_t row) { return sampleTimeMs(samples[row]); };
   const auto pointsOf = [&](std::string_view channel, std::string_view minus = {}) {
     const ChannelReader read(channel);
-    const std::optional<ChannelReader> readMinus =
-        minus.empty() ? std::nullopt : std::optional<ChannelReader>(std::in_place, minus);
+    const ChannelReader readMinus(minus);
     std::vector<ChartPanelPoint> points;
     points.reserve(samples.size());
     for (const TelemetrySample& sample : samples) {
-      const double value = read(sample) - (readMinus ? (*readMinus)(sample) : 0.0);
+      const double value = read(sample) - (minus.empty() ? 0.0 : readMinus(sample));
       points.push_back({sampleTimeMs(sample), value});
     }
     return points;
