@@ -17,9 +17,10 @@ QImage& clearedImage(QImage& image, QRectF visible, double devicePixelRatio);
 // Paints the costly part of a chart frame (grid, labels, curves) for the part of the canvas on
 // screen, kept as an image only where that pays. A picture asked for once goes straight onto
 // the screen: a live chart gets new samples before every repaint, and drawing each of them into
-// an image first would add a clear and a copy of the whole view to every frame. The second time
-// the same picture is asked for (a cursor dragged, the pointer moving over the chart), it is
-// drawn into the kept image, and every later repaint of it is one image copy.
+// an image first would add a clear and a copy of the whole view to every frame. Asked for twice
+// in a row (a cursor dragged, the pointer moving over the chart), the picture is drawn into the
+// kept image, and every later repaint of it is one image copy until another picture takes its
+// place.
 template <typename Key>
 class KeptLayer {
  public:
@@ -33,10 +34,10 @@ class KeptLayer {
     if (target.isEmpty()) {
       return;
     }
+    const bool paintedJustBefore = _lastKey == key;
+    _lastKey = key;
     if (_keptKey != key) {
-      if (_lastKey != key) {
-        _lastKey = key;
-        _keptKey.reset();
+      if (!paintedJustBefore) {
         painter.save();
         painter.setClipRect(target, Qt::IntersectClip);
         draw(painter);

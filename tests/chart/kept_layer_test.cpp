@@ -50,11 +50,19 @@ TEST(KeptLayerTest, APictureIsKeptOnlyOnceItIsAskedForAgain) {
   EXPECT_EQ(first, second);
   EXPECT_EQ(first, third);
 
-  // A new picture (a live sample) goes straight to the screen again, and so does the old one.
-  picture.paint(layer, 0xFFC04020);
+  // A new picture (a live sample) goes straight to the screen and leaves the kept one in place.
+  const QImage other = picture.paint(layer, 0xFFC04020);
+  EXPECT_NE(other, first);
   const QImage back = picture.paint(layer, 0xFF2080C0);
-  EXPECT_EQ(picture.drawnOnScreen, (std::vector<bool>{true, false, true, true}));
+  EXPECT_EQ(picture.drawnOnScreen, (std::vector<bool>{true, false, true}));
   EXPECT_EQ(back, first);
+
+  // Painted twice, the new picture takes the kept image's place.
+  picture.paint(layer, 0xFFC04020);
+  picture.paint(layer, 0xFFC04020);
+  EXPECT_EQ(picture.drawnOnScreen, (std::vector<bool>{true, false, true, true, false}));
+  EXPECT_EQ(picture.paint(layer, 0xFF2080C0), first);
+  EXPECT_EQ(picture.drawnOnScreen, (std::vector<bool>{true, false, true, true, false, true}));
 }
 
 TEST(KeptLayerTest, EveryWayOfPaintingCoversExactlyTheTarget) {
