@@ -14,6 +14,7 @@
 
 #include "chart/widgets/comparison_rpm_chart.h"
 #include "dashboard_window_fixture.h"
+#include "x_display_run.h"
 #include "ui/shell/command_line_files.h"
 #include "ui/viewer/flight_comparison_card.h"
 
@@ -52,8 +53,8 @@ TEST(ComparisonEndToEndTest, TwoRecordingsOfDifferentLengthsCompareInTheWindow) 
   inner.setProcessEnvironment(environment);
   inner.setProcessChannelMode(QProcess::MergedChannels);
   inner.start(QStringLiteral("xvfb-run"),
-              {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1600x1000x24"),
-               QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=ComparisonInWindowTest.*")});
+              xvfbRunArguments() + QStringList{QCoreApplication::applicationFilePath(),
+                                               QStringLiteral("--gtest_filter=ComparisonInWindowTest.*")});
   ASSERT_TRUE(inner.waitForFinished(120'000));
   const QString output = QString::fromUtf8(inner.readAll());
   EXPECT_EQ(inner.exitCode(), 0) << output.toStdString();

@@ -3,6 +3,7 @@
 // The end-to-end tests start the real program in a virtual X display through a script run by
 // xvfb-run. This is that run, shared by them.
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -26,6 +27,16 @@ inline std::optional<QString> missingXTool() {
   return std::nullopt;
 }
 
+// xvfb-run's arguments for a 1600×1000 screen. `-a` alone makes every run try display :99
+// first, and two end-to-end tests that ctest starts at the same moment both find it free: one
+// server fails to start and both programs end up on the other's display. Each test program
+// therefore starts its search at a display number of its own, taken from its process id.
+inline QStringList xvfbRunArguments() {
+  const qint64 firstDisplay = 100 + QCoreApplication::applicationPid() % 5'000 * 10;
+  return {QStringLiteral("-a"), QStringLiteral("-n"), QString::number(firstDisplay), QStringLiteral("-s"),
+          QStringLiteral("-screen 0 1600x1000x24")};
+}
+
 // Runs `arguments` (a script and its arguments) under xvfb-run on a 1600×1000 screen and waits
 // up to `timeoutMs` for it to end.
 inline XDisplayRun runInXDisplay(const QStringList& arguments, int timeoutMs = 120'000) {
@@ -35,9 +46,7 @@ inline XDisplayRun runInXDisplay(const QStringList& arguments, int timeoutMs = 1
   environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
   session.setProcessEnvironment(environment);
   session.setProcessChannelMode(QProcess::MergedChannels);
-  session.start(
-      QStringLiteral("xvfb-run"),
-      QStringList{QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1600x1000x24")} + arguments);
+  session.start(QStringLiteral("xvfb-run"), xvfbRunArguments() + arguments);
   XDisplayRun run;
   if (!session.waitForStarted(10'000)) return run;
   run.finished = session.waitForFinished(timeoutMs);
