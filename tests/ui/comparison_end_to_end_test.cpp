@@ -14,9 +14,9 @@
 
 #include "chart/widgets/comparison_rpm_chart.h"
 #include "dashboard_window_fixture.h"
-#include "x_display_run.h"
 #include "ui/shell/command_line_files.h"
 #include "ui/viewer/flight_comparison_card.h"
+#include "x_display_run.h"
 
 namespace vorq::testing {
 namespace {
