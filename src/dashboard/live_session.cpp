@@ -504,6 +504,8 @@ void LiveSession::dispose() {
   } else {
     _dropJournal();
   }
+  // The station ends after this: journals of saved recordings must be gone by then.
+  RecoveryJournalWriter::waitForDiscards();
   _cancelSubscriptions();
   _noDataTimer.reset();
   if (_replay) {

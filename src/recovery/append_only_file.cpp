@@ -38,11 +38,19 @@ AppendOnlyFile::AppendOnlyFile(const std::filesystem::path& path) {
 }
 
 AppendOnlyFile::~AppendOnlyFile() {
+  close();
+}
+
+void AppendOnlyFile::close() {
+  if (_descriptor < 0) {
+    return;
+  }
 #ifdef _WIN32
   _close(_descriptor);
 #else
   ::close(_descriptor);
 #endif
+  _descriptor = -1;
 }
 
 std::optional<std::string> AppendOnlyFile::append(std::string_view bytes) {

@@ -22,6 +22,9 @@ class AppendOnlyFile {
   std::optional<std::string> append(std::string_view bytes);
   // Waits until what was appended is on the disk.
   std::optional<std::string> sync();
+  // Lets go of the file, which Windows will not delete while it is open. Nothing may be
+  // appended after it.
+  void close();
 
  private:
   int _descriptor = -1;

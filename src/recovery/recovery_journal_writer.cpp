@@ -1,6 +1,8 @@
 #include "recovery/recovery_journal_writer.h"
 
+#include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -26,6 +28,8 @@ struct RecoveryJournalWriter::State {
   bool syncRequested = false;
   bool stopping = false;
   bool discarding = false;
+  // Set by the thread as the last thing it does.
+  std::atomic<bool> finished = false;
   std::optional<std::string> failure;
 
   // Appends and waits for the disk; a failure ends the journaling for good.
@@ -43,6 +47,65 @@ struct RecoveryJournalWriter::State {
     }
   }
 };
+
+namespace {
+
+// The threads of discarded writers, which outlive their writers while they delete the files.
+// Finished ones are joined whenever another is handed over, the rest by waitForDiscards() or,
+// at the latest, when the process ends.
+class DiscardingThreads {
+ public:
+  DiscardingThreads() = default;
+  DiscardingThreads(const DiscardingThreads&) = delete;
+  DiscardingThreads& operator=(const DiscardingThreads&) = delete;
+  ~DiscardingThreads() { joinAll(); }
+
+  // `finished` says, without blocking, whether the thread has returned.
+  void add(std::function<bool()> finished, std::thread thread) {
+    std::vector<std::thread> done;
+    {
+      const std::lock_guard lock(_mutex);
+      std::erase_if(_threads, [&done](Entry& entry) {
+        if (!entry.finished()) {
+          return false;
+        }
+        done.push_back(std::move(entry.thread));
+        return true;
+      });
+      _threads.push_back({std::move(finished), std::move(thread)});
+    }
+    for (std::thread& returned : done) {
+      returned.join();
+    }
+  }
+
+  void joinAll() {
+    std::vector<Entry> waiting;
+    {
+      const std::lock_guard lock(_mutex);
+      waiting.swap(_threads);
+    }
+    for (Entry& entry : waiting) {
+      entry.thread.join();
+    }
+  }
+
+ private:
+  struct Entry {
+    std::function<bool()> finished;
+    std::thread thread;
+  };
+
+  std::mutex _mutex;
+  std::vector<Entry> _threads;
+};
+
+DiscardingThreads& discardingThreads() {
+  static DiscardingThreads threads;
+  return threads;
+}
+
+}  // namespace
 
 RecoveryJournalWriter::RecoveryJournalWriter(std::filesystem::path path, UtcTime startedAtUtc, std::string sourceType,
                                              std::optional<std::string> port)
@@ -93,6 +156,7 @@ void RecoveryJournalWriter::close() {
 void RecoveryJournalWriter::discard() {
   if (!_thread.joinable()) {
     // Already closed: nothing writes to the file any more.
+    _state->file.close();
     std::error_code ignored;
     std::filesystem::remove(_path, ignored);
     return;
@@ -104,7 +168,11 @@ void RecoveryJournalWriter::discard() {
     _state->pendingSamples.clear();
   }
   _state->wake.notify_one();
-  _thread.detach();
+  discardingThreads().add([state = _state] { return state->finished.load(); }, std::move(_thread));
+}
+
+void RecoveryJournalWriter::waitForDiscards() {
+  discardingThreads().joinAll();
 }
 
 std::optional<std::string> RecoveryJournalWriter::failure() const {
@@ -113,43 +181,50 @@ std::optional<std::string> RecoveryJournalWriter::failure() const {
 }
 
 void RecoveryJournalWriter::_run(const std::shared_ptr<State>& state) {
+  _writeUntilStopped(*state);
+  state->finished = true;
+}
+
+void RecoveryJournalWriter::_writeUntilStopped(State& state) {
   std::vector<TelemetrySample> samples;
   std::string text;
-  std::unique_lock lock(state->mutex);
+  std::unique_lock lock(state.mutex);
   for (;;) {
-    state->wake.wait_for(lock, kSyncInterval, [&state] { return state->stopping || state->syncRequested; });
-    const bool stopping = state->stopping;
-    if (state->discarding) {
+    state.wake.wait_for(lock, kSyncInterval, [&state] { return state.stopping || state.syncRequested; });
+    const bool stopping = state.stopping;
+    if (state.discarding) {
       lock.unlock();
+      state.file.close();
       std::error_code ignored;
-      std::filesystem::remove(state->path, ignored);
+      std::filesystem::remove(state.path, ignored);
       return;
     }
     samples.clear();
-    samples.swap(state->pendingSamples);
+    samples.swap(state.pendingSamples);
     text.clear();
-    text.swap(state->pendingHeader);
-    if (state->pendingIdentity) {
-      journal::appendIdentity(text, *std::exchange(state->pendingIdentity, std::nullopt));
+    text.swap(state.pendingHeader);
+    if (state.pendingIdentity) {
+      journal::appendIdentity(text, *std::exchange(state.pendingIdentity, std::nullopt));
     }
-    if (state->pendingConfiguration) {
-      journal::appendConfiguration(text, *std::exchange(state->pendingConfiguration, std::nullopt));
+    if (state.pendingConfiguration) {
+      journal::appendConfiguration(text, *std::exchange(state.pendingConfiguration, std::nullopt));
     }
-    state->syncRequested = false;
-    const bool failed = state->failure.has_value();
+    state.syncRequested = false;
+    const bool failed = state.failure.has_value();
     lock.unlock();
 
     if (!failed) {
       for (const TelemetrySample& sample : samples) {
         journal::appendSample(text, sample);
       }
-      state->write(text);
+      state.write(text);
     }
 
-    lock.lock();
     if (stopping) {
+      state.file.close();
       return;
     }
+    lock.lock();
   }
 }
 

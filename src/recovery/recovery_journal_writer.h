@@ -40,6 +40,9 @@ class RecoveryJournalWriter {
   // The samples are saved elsewhere or not wanted: the thread deletes the file once it has
   // finished any write under way. Returns at once; the writer takes nothing more.
   void discard();
+  // Waits until the files of every discarded writer are deleted. A process calls it before it
+  // ends: a journal left behind would offer a saved recording for recovery at the next start.
+  static void waitForDiscards();
 
   [[nodiscard]] const std::filesystem::path& path() const { return _path; }
   // The Spanish sentence of the write that failed, if one did.
@@ -49,6 +52,7 @@ class RecoveryJournalWriter {
   // Shared with the thread, which outlives the writer after discard().
   struct State;
   static void _run(const std::shared_ptr<State>& state);
+  static void _writeUntilStopped(State& state);
 
   std::filesystem::path _path;
   std::shared_ptr<State> _state;

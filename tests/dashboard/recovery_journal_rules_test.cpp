@@ -105,6 +105,15 @@ TEST_F(RecoveryJournalRulesTest, ClearingOrDiscardingDeletesTheJournal) {
   EXPECT_TRUE(journalsGone());
 }
 
+TEST_F(RecoveryJournalRulesTest, ClosingRightAfterTheSaveLeavesNoJournal) {
+  // What vorq record does: stop, save, end the process at once.
+  record(4);
+  dashboard->stopSession();
+  ASSERT_EQ(dashboard->live().saveTo(_folder.filePath(QStringLiteral("vuelo.vorq"))), std::nullopt);
+  dashboard->dispose();
+  EXPECT_TRUE(journals().empty()) << "the next start would offer the saved recording again";
+}
+
 TEST_F(RecoveryJournalRulesTest, ClosingKeepsAnUnsavedRecordingsJournalOnly) {
   record(3);
   dashboard->dispose();

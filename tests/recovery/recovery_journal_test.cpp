@@ -196,18 +196,22 @@ TEST_F(RecoveryJournalTest, DiscardDeletesTheFileAndCloseKeepsIt) {
     writer.close();
   }
   EXPECT_TRUE(std::filesystem::exists(journalPath()));
-  const std::filesystem::path discarded = _folder.path() / "otro.journal";
+  const std::filesystem::path whileWriting = _folder.path() / "abierto.journal";
+  const std::filesystem::path afterClosing = _folder.path() / "cerrado.journal";
   {
-    RecoveryJournalWriter second(discarded, kStart, "simulator", std::nullopt);
-    second.append(testing::realisticSamples(1)[0]);
-    second.discard();
+    RecoveryJournalWriter writing(whileWriting, kStart, "simulator", std::nullopt);
+    writing.append(testing::realisticSamples(1)[0]);
+    writing.discard();
+    RecoveryJournalWriter closed(afterClosing, kStart, "simulator", std::nullopt);
+    closed.append(testing::realisticSamples(1)[0]);
+    closed.close();
+    closed.discard();
   }
-  // The writer's thread deletes the file once it is through with it, without holding anyone up.
-  const auto deadline = std::chrono::steady_clock::now() + 5s;
-  while (std::filesystem::exists(discarded) && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(5ms);
-  }
-  EXPECT_FALSE(std::filesystem::exists(discarded));
+  // The writer's thread deletes the file without holding the caller up; a process that ends
+  // waits for it.
+  RecoveryJournalWriter::waitForDiscards();
+  EXPECT_FALSE(std::filesystem::exists(whileWriting));
+  EXPECT_FALSE(std::filesystem::exists(afterClosing));
 }
 
 TEST_F(RecoveryJournalTest, AJournalIsNeverCreatedOverAnotherOrWhereNoFolderIs) {
