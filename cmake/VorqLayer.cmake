@@ -23,7 +23,7 @@ endfunction()
 # One test executable per layer, built from every *_test.cpp in the folder. Subfolders named in
 # EXCLUDE hold code the layer builds on its own (a test-double library, say). Files named in
 # HOST_ONLY run the build machine's own programs (python3, sha256sum), which a cross-built test
-# cannot start, so they are left out of cross builds.
+# cannot start, or need POSIX (fork), so they are left out of cross builds.
 function(vorq_add_layer_tests name)
   cmake_parse_arguments(TESTS "" "" "DEPENDS;EXCLUDE;HOST_ONLY" ${ARGN})
   file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp"

@@ -1,13 +1,8 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <fstream>
 #include <limits>
-#include <random>
-#include <thread>
 
 #include "container/vorq_telemetry_exporter.h"
 #include "container/vorq_telemetry_reader.h"
@@ -15,7 +10,7 @@
 #include "recovery/recovery_folder.h"
 #include "recovery/recovery_journal_reader.h"
 #include "recovery/recovery_journal_writer.h"
-#include "support/scratch_folder.h"
+#include "support/temporary_directory.h"
 #include "support/vorq_file_builder.h"
 #include "support/vorq_samples.h"
 
@@ -110,7 +105,7 @@ class RecoveryJournalTest : public ::testing::Test {
     return "read";
   }
 
-  testing::ScratchFolder _folder;
+  testing::TemporaryFolder _folder;
 };
 
 TEST_F(RecoveryJournalTest, WhatIsWrittenReadsBackExactly) {
@@ -247,50 +242,6 @@ TEST_F(RecoveryJournalTest, TheFolderListsJournalsOldestFirstAndTakesOnlyPlainId
     EXPECT_TRUE(recoveryJournalPath(folder, id).empty()) << id;
   }
   EXPECT_TRUE(recoveryJournals(_folder.path() / "falta").empty());
-}
-
-// A recorder killed at a random moment keeps every sample older than one second, and the
-// journal it leaves opens as a file.
-TEST_F(RecoveryJournalTest, AKillAtAnyMomentKeepsAllButTheLastSecond) {
-  std::mt19937 random(2026);
-  std::uniform_int_distribution<int> killAfterMs(300, 1800);
-  for (int round = 0; round < 4; ++round) {
-    const std::filesystem::path path = _folder.path() / ("muerte-" + std::to_string(round) + ".journal");
-    const auto started = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      // Each sample's time is the moment it was handed over, so the parent can tell its age.
-      try {
-        RecoveryJournalWriter writer(path, kStart, "simulator", std::nullopt);
-        TelemetrySample sample = testing::realisticSamples(1)[0];
-        for (std::int64_t sequence = 0;; ++sequence) {
-          sample.sequence = sequence;
-          sample.elapsed =
-              std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
-          writer.append(sample);
-          std::this_thread::sleep_for(2ms);
-        }
-      } catch (...) {
-      }
-      _exit(1);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(random)));
-    const auto killedAt = std::chrono::steady_clock::now() - started;
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-
-    const RecoveredSession session = readRecoveryJournal(path);
-    for (std::size_t i = 0; i < session.samples.size(); ++i) {
-      ASSERT_EQ(session.samples[i].sequence, static_cast<std::int64_t>(i)) << "round " << round;
-    }
-    if (session.samples.empty()) {
-      EXPECT_LT(killedAt, 1s) << "round " << round;
-      continue;
-    }
-    EXPECT_GE(session.samples.back().elapsed, killedAt - 1s) << "round " << round;
-    EXPECT_NO_THROW(VorqTelemetryReader::decode(encodeRecoveredSession(session), "recuperado.vorq"));
-  }
 }
 
 }  // namespace

@@ -23,4 +23,21 @@ inline std::filesystem::path makeTemporaryDirectory() {
   throw std::runtime_error("no free name for a temporary folder");
 }
 
+// A temporary folder removed with the object, with whatever was left in it.
+class TemporaryFolder {
+ public:
+  TemporaryFolder() : _path(makeTemporaryDirectory()) {}
+  ~TemporaryFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(_path, ignored);
+  }
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+  [[nodiscard]] const std::filesystem::path& path() const { return _path; }
+
+ private:
+  std::filesystem::path _path;
+};
+
 }  // namespace vorq::testing
