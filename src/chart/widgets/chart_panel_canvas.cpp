@@ -1,21 +1,13 @@
 #include "chart/widgets/chart_panel_canvas.h"
 
-#include <cmath>
-
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "chart/widgets/chart_pointer_rules.h"
 #include "chart/widgets/rpm_chart_canvas.h"
 #include "look/embedded_font.h"
 
 namespace vorq {
-
-namespace {
-
-// How far the pointer may move before a press stops counting as a click.
-constexpr double kClickSlack = 4.0;
-
-}  // namespace
 
 ChartPanelCanvas::ChartPanelCanvas(ChartPanel panel, RpmChartCanvas* chart, QWidget* parent)
     : QWidget(parent), _panel(panel), _chart(chart), _painter(themeFontFamily()) {
@@ -49,7 +41,7 @@ void ChartPanelCanvas::mousePressEvent(QMouseEvent* event) {
 
 void ChartPanelCanvas::mouseReleaseEvent(QMouseEvent* event) {
   const QPointF moved = event->position() - _pressPosition;
-  if (event->button() == Qt::LeftButton && std::abs(moved.x()) <= kClickSlack && std::abs(moved.y()) <= kClickSlack) {
+  if (event->button() == Qt::LeftButton && isClick(moved)) {
     _chart->clickAt(event->position().x(), event->modifiers().testFlag(Qt::ShiftModifier));
     return;
   }

@@ -8,17 +8,9 @@
 #include <QPainter>
 
 #include "chart/chart_cursor_drawing.h"
+#include "chart/widgets/chart_pointer_rules.h"
 
 namespace vorq {
-
-namespace {
-
-// As on the session chart: how near a press must be to a cursor line to pick it up, and how far
-// the pointer may move before a press stops counting as a click.
-constexpr double kCursorGrabDistance = 5.0;
-constexpr double kClickSlack = 4.0;
-
-}  // namespace
 
 ComparisonRpmChart::ComparisonRpmChart(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("comparison-rpm-chart"));
@@ -89,7 +81,7 @@ void ComparisonRpmChart::mouseReleaseEvent(QMouseEvent* event) {
     return;
   }
   const QPointF moved = event->position() - _pressPosition;
-  if (_drag == CursorDrag::click && std::abs(moved.x()) <= kClickSlack && std::abs(moved.y()) <= kClickSlack) {
+  if (_drag == CursorDrag::click && isClick(moved)) {
     setCursors(_cursors.clicked(frame().timeAt(event->position().x()), event->modifiers().testFlag(Qt::ShiftModifier)));
   } else {
     _dragTo(event->position().x());

@@ -7,6 +7,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "chart/widgets/chart_pointer_rules.h"
 #include "look/embedded_font.h"
 
 namespace vorq {
@@ -19,15 +20,6 @@ RpmChartCanvas::RpmChartCanvas(QWidget* parent) : QWidget(parent), _painter(them
   // Takes focus on a click, so Esc can clear the cursors.
   setFocusPolicy(Qt::ClickFocus);
 }
-
-namespace {
-
-// How near a press must be to a cursor line to pick it up, and how far the pointer may move
-// before a press stops counting as a click.
-constexpr double kCursorGrabDistance = 5.0;
-constexpr double kClickSlack = 4.0;
-
-}  // namespace
 
 void RpmChartCanvas::setCursors(ChartCursors cursors) {
   if (cursors == _painter.cursors()) {
@@ -72,7 +64,7 @@ void RpmChartCanvas::mouseReleaseEvent(QMouseEvent* event) {
     return;
   }
   const QPointF moved = event->position() - _pressPosition;
-  if (_drag == CursorDrag::click && std::abs(moved.x()) <= kClickSlack && std::abs(moved.y()) <= kClickSlack) {
+  if (_drag == CursorDrag::click && isClick(moved)) {
     clickAt(event->position().x(), event->modifiers().testFlag(Qt::ShiftModifier));
   } else {
     _dragTo(event->position().x());
