@@ -3,6 +3,8 @@
 #include <QList>
 #include <utility>
 
+#include "look/embedded_font.h"
+
 namespace vorq {
 namespace {
 
@@ -22,6 +24,11 @@ QString css(const QColor& color) {
 // Written with @role@ placeholders so the sheet reads like a sheet; filled in below.
 constexpr auto kTemplate = R"css(
 QMainWindow, QDialog { background: @background@; }
+/* Windows gives these classes fonts of its own (Segoe UI; a serif under Wine) and gives them
+   again whenever its settings change; the theme's family is set where nothing resets it. */
+QMenuBar, QMenu, QToolTip, QStatusBar, QMessageBox, QAbstractItemView, QHeaderView {
+  font-family: "@fontFamily@";
+}
 QToolTip {
   background: @inverseSurface@; color: @inverseOnSurface@; border: none; padding: 4px 8px;
   font-size: 12px;
@@ -248,6 +255,7 @@ QString buildStyleSheet(const ColorScheme& colors) {
   for (const auto& [name, color] : roles) {
     sheet.replace(QLatin1Char('@') + name + QLatin1Char('@'), css(color));
   }
+  sheet.replace(QStringLiteral("@fontFamily@"), themeFontFamily());
   return sheet;
 }
 

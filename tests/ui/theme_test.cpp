@@ -3,15 +3,19 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPixmap>
 #include <cmath>
 
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
 #include "chart/widgets/scrollable_rpm_chart.h"
+#include "look/embedded_font.h"
 #include "ui/assets.h"
 #include "ui/color_scheme.h"
 #include "ui/icons.h"
@@ -137,6 +141,24 @@ TEST(AssetsTest, LicencesShipWithTheEmbeddedAssets) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << licence.resourcePath.toStdString();
     EXPECT_GT(file.size(), 500);
   }
+}
+
+// Windows gives menus, tables, tooltips and a few more classes fonts of their own, and gives
+// them again whenever its settings change; the application's font alone does not reach them.
+TEST(StyleSheetTest, WidgetsWithAPlatformFontStillUseTheThemeFamily) {
+  QWidget window;
+  window.setStyleSheet(buildStyleSheet(Theme::colors()));
+  const QFont platformFont(QStringLiteral("Courier New"), 9);
+  auto* menuBar = new QMenuBar(&window);
+  auto* menu = new QMenu(&window);
+  auto* table = new QTableView(&window);
+  for (QWidget* widget : std::initializer_list<QWidget*>{menuBar, menu, table}) {
+    widget->setFont(platformFont);
+    widget->ensurePolished();
+    EXPECT_EQ(widget->font().family().toStdString(), themeFontFamily().toStdString())
+        << widget->metaObject()->className();
+  }
+  EXPECT_EQ(menuBar->font().pixelSize(), 13) << "the sheet's size stays";
 }
 
 // While zoomed, the chart's scroll bar shows the track along its whole length, not only the
