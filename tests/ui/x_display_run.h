@@ -31,10 +31,14 @@ inline std::optional<QString> missingXTool() {
 // first, and two end-to-end tests that ctest starts at the same moment both find it free: one
 // server fails to start and both programs end up on the other's display. Each test program
 // therefore starts its search at a display number of its own, taken from its process id.
+// `-noreset`: by default the server resets whenever its last client leaves, which the scripts'
+// short `xdotool` calls make happen while the program under test starts. Once, on a busy
+// machine, a program was refused at start ("could not connect to display") by a server that
+// was up; a server that never resets takes that chance away.
 inline QStringList xvfbRunArguments() {
   const qint64 firstDisplay = 100 + QCoreApplication::applicationPid() % 5'000 * 10;
   return {QStringLiteral("-a"), QStringLiteral("-n"), QString::number(firstDisplay), QStringLiteral("-s"),
-          QStringLiteral("-screen 0 1600x1000x24")};
+          QStringLiteral("-screen 0 1600x1000x24 -noreset")};
 }
 
 // Runs `arguments` (a script and its arguments) under xvfb-run on a 1600×1000 screen and waits
