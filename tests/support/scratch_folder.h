@@ -16,17 +16,13 @@
 #include <vector>
 
 #include "support/command_runner.h"
+#include "support/temporary_directory.h"
 
 namespace vorq::testing {
 
 class ScratchFolder {
  public:
-  ScratchFolder() : _root(makeTemporaryDirectory()), _path(_root / "files") {
-    std::filesystem::create_directory(_path);
-  }
-  ~ScratchFolder() { std::filesystem::remove_all(_root); }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  ScratchFolder() : _path(_root.path() / "files") { std::filesystem::create_directory(_path); }
 
   [[nodiscard]] const std::filesystem::path& path() const { return _path; }
 
@@ -51,8 +47,8 @@ class ScratchFolder {
   // Runs a shell command line with this folder as the working folder. What it prints is kept
   // outside the folder, so it never shows up among the files the command works on.
   [[nodiscard]] CommandResult run(const std::string& commandLine) const {
-    const std::filesystem::path out = _root / "stdout";
-    const std::filesystem::path err = _root / "stderr";
+    const std::filesystem::path out = _root.path() / "stdout";
+    const std::filesystem::path err = _root.path() / "stderr";
     std::filesystem::remove(out);  // nothing left from an earlier run if the shell fails early
     std::filesystem::remove(err);
     const std::string line =
@@ -62,7 +58,7 @@ class ScratchFolder {
   }
 
  private:
-  std::filesystem::path _root;
+  TemporaryFolder _root;
   std::filesystem::path _path;
 };
 
